@@ -1,0 +1,16 @@
+# Every outside address Zelvo uses, in one place. Each is a cache option so a
+# packager can point Zelvo elsewhere; tests build their own addresses at run time.
+# Nothing reads these from the environment.
+set(ZELVO_MAKER_SITE "zelvo-site://velmarch/" CACHE STRING "Maker's web site base address (status page, help, update archive)")
+set(ZELVO_NEWS_FEEDS "http://rss.news.yahoo.com" CACHE STRING "News feed service base address")
+set(ZELVO_PHOTO_SERVICE "http://photography.nationalgeographic.com/images/today/user/" CACHE STRING "Photo of the day base address")
+set(ZELVO_WEB_SEARCH "http://www.google.com" CACHE STRING "Web search service base address")
+set(ZELVO_ENCYCLOPEDIA "http://www.wikipedia.org" CACHE STRING "Encyclopedia main page")
+set(ZELVO_DICTIONARY "http://www.merriam-webster.com" CACHE STRING "Dictionary main page")
+set(ZELVO_DONATION "https://www.paypal.com" CACHE STRING "Donation service base address")
+set(ZELVO_PAYMENT_ADDRESS "tips@zelvo.example" CACHE STRING "Payment e-mail address for the tip jar")
+set(ZELVO_SUBMISSION_ADDRESS "links@zelvo.example" CACHE STRING "E-mail address for Quick Bookmarks submissions")
+set(ZELVO_PRODUCT_PAGE "www.velmarch.example" CACHE STRING "Product page as shown in bookmark bars (no scheme)")
+
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/generated)
+configure_file(${CMAKE_SOURCE_DIR}/cmake/BuiltInAddresses.cpp.in ${CMAKE_BINARY_DIR}/generated/BuiltInAddresses.cpp @ONLY)
