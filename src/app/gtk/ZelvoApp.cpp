@@ -1,16 +1,104 @@
 #include "app/gtk/ZelvoApp.h"
 
+#include "app/gtk/AppServices.h"
+#include "app/gtk/MainWindow.h"
+#include "app/gtk/Splashes.h"
+
 #include <gtkmm.h>
+
+#include <cstdlib>
+#include <memory>
 
 namespace zelvo {
 
+namespace {
+
+std::filesystem::path xdgDir(const char* variable, const char* fallbackUnderHome)
+{
+    if (const char* v = std::getenv(variable); v && *v == '/')
+        return std::filesystem::path(v) / "zelvo";
+    const char* home = std::getenv("HOME");
+    return std::filesystem::path(home ? home : "/tmp") / fallbackUnderHome / "zelvo";
+}
+
+// Everything follows from the start-up splash's timers.
+class Program {
+public:
+    explicit Program(Glib::RefPtr<Gtk::Application> app) : app_(std::move(app))
+    {
+        services_.addresses = OutsideAddresses::builtIn();
+        services_.dataDir = xdgDir("XDG_DATA_HOME", ".local/share");
+        services_.configDir = xdgDir("XDG_CONFIG_HOME", ".config");
+    }
+
+    void start()
+    {
+        splash_ = std::make_unique<StartupSplash>();
+        splash_->onFadeInEnded = [this] { makeMainWindowVisible(); };
+        splash_->onShowMainWindow = [this] { makeMainWindowVisible(); };
+        splash_->onClosed = [this] { splash_.reset(); };
+        app_->add_window(*splash_);
+        splash_->start();
+    }
+
+private:
+    // Making the main window visible creates it first, running its whole load;
+    // when it exists already (still loading, or loaded), it is just shown.
+    void makeMainWindowVisible()
+    {
+        if (!main_) {
+            main_ = std::make_unique<MainWindow>(services_);
+            main_->onClosing = [this] { showExitSplash(); };
+            main_->onBackgroundDoubleClick = [this] { showPictureForm(); };
+            app_->add_window(*main_);
+            main_->maximize();
+            main_->RunLoadSequence();
+        }
+        if (main_ && !main_->get_visible()) {
+            main_->maximize();
+            main_->show();
+        }
+    }
+
+    void showExitSplash()
+    {
+        exitSplash_ = std::make_unique<ExitSplash>([this] { app_->quit(); });
+        app_->add_window(*exitSplash_);
+        exitSplash_->show();
+    }
+
+    void showPictureForm()
+    {
+        if (pictureForm_)
+            return;
+        pictureForm_ = std::make_unique<PictureForm>([this] { pictureForm_.reset(); });
+        pictureForm_->show();
+    }
+
+    Glib::RefPtr<Gtk::Application> app_;
+    AppServices services_;
+    std::unique_ptr<StartupSplash> splash_;
+    std::unique_ptr<MainWindow> main_;
+    std::unique_ptr<ExitSplash> exitSplash_;
+    std::unique_ptr<PictureForm> pictureForm_;
+};
+
+} // namespace
+
 int runZelvo(int argc, char** argv)
 {
-    auto app = Gtk::Application::create(argc, argv, "org.zelvo.Zelvo", Gio::APPLICATION_NON_UNIQUE);
-    Gtk::Window window;
-    window.set_title("Zelvo");
-    window.maximize();
-    return app->run(window);
+    // Zelvo takes no command-line arguments; GTK's own are still honoured.
+    auto app = Gtk::Application::create(argc, argv, "org.zelvo.Zelvo",
+                                        Gio::APPLICATION_NON_UNIQUE);
+    std::unique_ptr<Program> program;
+    app->signal_activate().connect([&] {
+        app->hold();  // the program ends only through the exit splash
+        program = std::make_unique<Program>(app);
+        program->start();
+    });
+    const int status = app->run();
+    program.reset();
+    return status;
 }
 
 } // namespace zelvo
