@@ -161,7 +161,7 @@ TEST(BookmarkCaption, MegabyteAddresses)
         {"http://www." + repeat("a", mb) + ".com/", "Www.aaaaaaaaaaa..."},
         {"file:///" + repeat("x", mb), "Xxxxxxxxxxxxxxx..."},
         {"file:///" + repeat("%20", mb / 3), repeat(" ", 15) + "..."},
-        {"a.b" + repeat("\xC3", mb), "B" + repeat("\xEF\xBF\xBD", 14) + "..."},
+        {"www." + repeat("\xC3", 20) + ".org" + repeat("\xFF", mb), repeat("\xEF\xBF\xBD", 15) + "..."},
         {repeat("/", mb), "???"},
     });
 }
