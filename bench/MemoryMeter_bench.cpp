@@ -1,0 +1,18 @@
+#include "sidebar/MemoryMeter.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+// One tick of the memory meter: read the system's figures and work out the view.
+void BM_MemoryMeterTick(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const auto status = zelvo::readMemoryStatus();
+        if (status)
+            benchmark::DoNotOptimize(zelvo::memoryMeterView(*status));
+    }
+}
+BENCHMARK(BM_MemoryMeterTick);
+
+} // namespace
