@@ -188,13 +188,15 @@ std::string magicBookmarksContent(const UserData& data)
 
 } // namespace
 
-void UserDataStore::write(std::string_view name, const std::string& content, SaveReport& report) const
+bool UserDataStore::write(std::string_view name, const std::string& content, SaveReport& report) const
 {
     std::string error = dir_.ensureExists();
     if (error.empty())
         error = writeFileAtomically(dir_.file(name), content);
-    if (!error.empty())
-        report.failures.push_back({std::string(name), std::move(error)});
+    if (error.empty())
+        return true;
+    report.failures.push_back({std::string(name), std::move(error)});
+    return false;
 }
 
 SaveReport UserDataStore::SaveUserData(const UserData& data) const
@@ -203,8 +205,13 @@ SaveReport UserDataStore::SaveUserData(const UserData& data) const
     write(kCaptionsFile, captionsContent(data), report);
     write(kNotesFile, notesContent(data), report);
     write(kZipFile, zipContent(data), report);
-    write(kCounterFile, counterContent(data), report);
-    write(kMagicBookmarksFile, magicBookmarksContent(data), report);
+    // The list goes before its counter, and the counter only follows a list
+    // that reached the disk: a counter ahead of its list would bring back a
+    // deleted entry and drop the last one at the next start.
+    if (write(kMagicBookmarksFile, magicBookmarksContent(data), report))
+        write(kCounterFile, counterContent(data), report);
+    else
+        report.failures.push_back({std::string(kCounterFile), "kept in step with " + std::string(kMagicBookmarksFile)});
     removeStaleTemporaryFiles();
     return report;
 }

@@ -73,7 +73,8 @@ public:
     // All five readers in order, starting from the defaults.
     UserData LoadAll(BookmarkBarLabels* labels = nullptr) const;
 
-    // Writes the five files in order; one that fails does not stop the others.
+    // Writes the five files; one that fails does not stop the others, except
+    // that the Magic Bookmarks counter is written only after their list.
     SaveReport SaveUserData(const UserData& data) const;
     // The exit save: the notes file, then the zip file.
     SaveReport SaveNotesAndZip(const UserData& data) const;
@@ -87,7 +88,7 @@ public:
     void removeStaleTemporaryFiles() const;
 
 private:
-    void write(std::string_view name, const std::string& content, SaveReport& report) const;
+    bool write(std::string_view name, const std::string& content, SaveReport& report) const;
 
     DataDirectory dir_;
 };
