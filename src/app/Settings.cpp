@@ -1,0 +1,193 @@
+#include "app/Settings.h"
+
+#include "app/AtomicFile.h"
+#include "app/DataDirectory.h"
+#include "app/DataFileText.h"
+#include "app/Utf8.h"
+
+#include <array>
+#include <charconv>
+
+namespace zelvo {
+
+namespace {
+
+constexpr std::size_t kMaxSettingsBytes = 256u << 10;
+
+struct Key {
+    std::string_view name;
+    bool (*parse)(Settings&, std::string_view value); // false: damaged, keep the default
+    std::string (*format)(const Settings&);
+};
+
+bool parseHomePage(Settings& s, std::string_view v)
+{
+    if (v.empty())
+        return false;
+    s.homePage = std::string(v);
+    return true;
+}
+
+bool parseJavascript(Settings& s, std::string_view v)
+{
+    if (v != "on" && v != "off")
+        return false;
+    s.javascriptEnabled = v == "on";
+    return true;
+}
+
+bool parseCookies(Settings& s, std::string_view v)
+{
+    const auto policy = cookiePolicyFromName(v);
+    if (policy)
+        s.cookiePolicy = *policy;
+    return policy.has_value();
+}
+
+bool parseTextSize(Settings& s, std::string_view v)
+{
+    int level = -1;
+    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), level);
+    if (ec != std::errc() || end != v.data() + v.size() || level < Settings::kMinTextSize || level > Settings::kMaxTextSize)
+        return false;
+    s.textSizeLevel = level;
+    return true;
+}
+
+// Every setting in one place: its key, how it is read and how it is written.
+constexpr std::array<Key, 4> kKeys = {{
+    {"home_page", parseHomePage, [](const Settings& s) { return s.homePage; }},
+    {"javascript", parseJavascript, [](const Settings& s) { return std::string(s.javascriptEnabled ? "on" : "off"); }},
+    {"cookies", parseCookies, [](const Settings& s) { return std::string(cookiePolicyName(s.cookiePolicy)); }},
+    {"text_size", parseTextSize, [](const Settings& s) { return std::to_string(s.textSizeLevel); }},
+}};
+
+std::string_view trim(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+std::string escape(std::string_view value)
+{
+    std::string out;
+    for (char c : value) {
+        if (c == '\\')
+            out += "\\\\";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c == '\r')
+            out += "\\r";
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::optional<std::string> unescape(std::string_view value)
+{
+    std::string out;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] != '\\') {
+            out += value[i];
+            continue;
+        }
+        if (++i == value.size())
+            return std::nullopt;
+        switch (value[i]) {
+        case '\\': out += '\\'; break;
+        case 'n': out += '\n'; break;
+        case 'r': out += '\r'; break;
+        default: return std::nullopt;
+        }
+    }
+    return out;
+}
+
+const Key* findKey(std::string_view name)
+{
+    for (const Key& key : kKeys)
+        if (key.name == name)
+            return &key;
+    return nullptr;
+}
+
+void parseLine(std::string_view line, SettingsText& out)
+{
+    const std::size_t eq = line.find('=');
+    const Key* key = eq == std::string_view::npos ? nullptr : findKey(trim(line.substr(0, eq)));
+    if (!key) {
+        if (!trim(line).empty())
+            out.otherLines.emplace_back(trim(line));
+        return;
+    }
+    const auto value = unescape(trim(line.substr(eq + 1)));
+    if (!value || !key->parse(out.settings, *value))
+        key->parse(out.settings, key->format(Settings{}));
+}
+
+} // namespace
+
+std::string_view cookiePolicyName(CookiePolicy policy)
+{
+    switch (policy) {
+    case CookiePolicy::Always: return "always";
+    case CookiePolicy::Never: return "never";
+    case CookiePolicy::NoThirdParty: break;
+    }
+    return "no-third-party";
+}
+
+std::optional<CookiePolicy> cookiePolicyFromName(std::string_view name)
+{
+    for (CookiePolicy p : {CookiePolicy::Always, CookiePolicy::NoThirdParty, CookiePolicy::Never})
+        if (cookiePolicyName(p) == name)
+            return p;
+    return std::nullopt;
+}
+
+SettingsText parseSettings(std::string_view text)
+{
+    SettingsText out;
+    while (!text.empty()) {
+        const std::size_t nl = text.find('\n');
+        parseLine(text.substr(0, nl), out);
+        text.remove_prefix(nl == std::string_view::npos ? text.size() : nl + 1);
+    }
+    return out;
+}
+
+std::string formatSettings(const SettingsText& settings)
+{
+    std::string out;
+    for (const Key& key : kKeys)
+        out += std::string(key.name) + "=" + escape(key.format(settings.settings)) + "\n";
+    // Kept lines are written as they were read; a line break inside one
+    // (only possible when set by code) must not add a line.
+    for (std::string line : settings.otherLines) {
+        std::erase(line, '\n');
+        std::erase(line, '\r');
+        out += line + "\n";
+    }
+    return utf8::sanitize(out);
+}
+
+Settings SettingsFile::load()
+{
+    const auto text = datafile::readText(path(), kMaxSettingsBytes);
+    SettingsText parsed = parseSettings(text.value_or(std::string()));
+    otherLines_ = std::move(parsed.otherLines);
+    return parsed.settings;
+}
+
+std::string SettingsFile::save(const Settings& settings)
+{
+    if (std::string error = ensurePrivateDirectory(dir_); !error.empty())
+        return error;
+    return writeFileAtomically(path(), formatSettings({settings, otherLines_}));
+}
+
+} // namespace zelvo

@@ -1,0 +1,250 @@
+#include "app/UserDataStore.h"
+
+#include "app/AtomicFile.h"
+#include "app/DataFileText.h"
+#include "app/Utf8.h"
+
+#include <algorithm>
+#include <chrono>
+#include <optional>
+
+namespace zelvo {
+
+namespace {
+
+// Caps on what is read from outside. The real files are far smaller: 104
+// short lines, the notes, one line, one line, two lines per Magic Bookmark.
+constexpr std::size_t kMaxCaptionsBytes = 4u << 20;
+constexpr std::size_t kMaxNotesBytes = 8u << 20;
+constexpr std::size_t kMaxOneLineFileBytes = 64u << 10;
+constexpr std::size_t kMaxMagicBookmarksBytes = 16u << 20;
+
+constexpr std::size_t kLabelLimit = 16;
+constexpr std::size_t kLabelKeep = 15;
+
+// A bar's slots read in order; stops where the file ends.
+void readBar(datafile::LineReader& lines, BookmarkBar& bar, BarLabels& labels, bool& more)
+{
+    for (std::size_t k = 0; k < bar.size() && more; ++k) {
+        more = lines.next(bar[k].caption);
+        if (more)
+            more = lines.next(bar[k].address);
+        if (more)
+            labels[k] = bookmarkLabelCaption(bar[k].caption);
+    }
+}
+
+std::optional<std::string> firstLine(const std::optional<std::string>& text)
+{
+    std::string line;
+    if (!text || !datafile::LineReader(*text).next(line))
+        return std::nullopt;
+    return line;
+}
+
+bool isTemporaryFileOf(const std::string& name, std::string_view dataFile)
+{
+    // writeFileAtomically names them ".<file>.XXXXXX".
+    return name.size() == dataFile.size() + 8 && name[0] == '.' && name.compare(1, dataFile.size(), dataFile) == 0
+        && name[dataFile.size() + 1] == '.';
+}
+
+} // namespace
+
+std::string bookmarkLabelCaption(std::string_view caption)
+{
+    if (utf8::length(caption) < kLabelLimit)
+        return std::string(caption);
+    return std::string(utf8::left(caption, kLabelKeep)) + "...";
+}
+
+BookmarkBarLabels UserDataStore::LoadBookmarkBars(UserData& data) const
+{
+    BookmarkBarLabels labels;
+    data.TopBar = {};
+    data.BottomBar = {};
+    const auto text = datafile::readText(dir_.file(kCaptionsFile), kMaxCaptionsBytes);
+    if (!text)
+        return labels;
+    datafile::LineReader lines(*text);
+    bool more = true;
+    readBar(lines, data.TopBar, labels.top, more);
+    readBar(lines, data.BottomBar, labels.bottom, more);
+    return labels;
+}
+
+void UserDataStore::LoadNotes(UserData& data) const
+{
+    data.Notes.clear();
+    const auto text = datafile::readText(dir_.file(kNotesFile), kMaxNotesBytes);
+    if (!text)
+        return;
+    datafile::LineReader lines(*text);
+    std::string line;
+    for (std::size_t n = 0; n < kMaxNotesLines && lines.next(line); ++n) {
+        if (n > 0)
+            data.Notes += "\r\n";
+        data.Notes += line;
+    }
+}
+
+void UserDataStore::LoadZipCode(UserData& data) const
+{
+    const auto line = firstLine(datafile::readText(dir_.file(kZipFile), kMaxOneLineFileBytes));
+    data.ZipCode = line ? datafile::firstField(*line) : std::string(UserData::kDefaultZipCode);
+}
+
+void UserDataStore::LoadMagicBookmarkIndex(UserData& data) const
+{
+    const auto line = firstLine(datafile::readText(dir_.file(kCounterFile), kMaxOneLineFileBytes));
+    if (!line)
+        return;
+    const std::string field = datafile::firstField(*line);
+    if (field.empty())
+        data.LastMagicBookmarkIndex.reset();
+    else
+        // A counter that is not a number announces no entry.
+        data.LastMagicBookmarkIndex = datafile::parseNumber(field).value_or(-1);
+}
+
+void UserDataStore::LoadMagicBookmarks(UserData& data) const
+{
+    data.MagicBookmarks.clear();
+    const auto text = datafile::readText(dir_.file(kMagicBookmarksFile), kMaxMagicBookmarksBytes);
+    const int announced = std::min(data.LastMagicBookmarkIndex.value_or(0), kMagicBookmarkCapacity - 1);
+    if (text) {
+        datafile::LineReader lines(*text);
+        MagicBookmark entry;
+        for (int i = 0; i <= announced && lines.next(entry.caption); ++i) {
+            if (!lines.next(entry.address))
+                entry.address.clear();
+            data.MagicBookmarks.push_back(std::move(entry));
+            entry = {};
+        }
+    }
+    // Keep the index on the last entry read, so later additions land after
+    // the loaded ones; an unset index with nothing read stays unset.
+    const int read = static_cast<int>(data.MagicBookmarks.size());
+    if (data.LastMagicBookmarkIndex || read > 0)
+        data.LastMagicBookmarkIndex = read - 1;
+}
+
+UserData UserDataStore::LoadAll(BookmarkBarLabels* labels) const
+{
+    UserData data;
+    const BookmarkBarLabels barLabels = LoadBookmarkBars(data);
+    if (labels)
+        *labels = barLabels;
+    LoadNotes(data);
+    LoadZipCode(data);
+    LoadMagicBookmarkIndex(data);
+    LoadMagicBookmarks(data);
+    return data;
+}
+
+namespace {
+
+std::string captionsContent(const UserData& data)
+{
+    datafile::LineWriter out;
+    for (const BookmarkBar* bar : {&data.TopBar, &data.BottomBar})
+        for (const BookmarkSlot& slot : *bar) {
+            out.value(slot.caption);
+            out.value(slot.address);
+        }
+    return out.take();
+}
+
+std::string notesContent(const UserData& data)
+{
+    datafile::LineWriter out;
+    out.text(data.Notes);
+    return out.take();
+}
+
+std::string zipContent(const UserData& data)
+{
+    datafile::LineWriter out;
+    out.field(data.ZipCode);
+    return out.take();
+}
+
+std::string counterContent(const UserData& data)
+{
+    datafile::LineWriter out;
+    out.number(data.LastMagicBookmarkIndex);
+    return out.take();
+}
+
+std::string magicBookmarksContent(const UserData& data)
+{
+    datafile::LineWriter out;
+    for (const MagicBookmark& entry : data.MagicBookmarks) {
+        out.value(entry.caption);
+        out.value(entry.address);
+    }
+    return out.take();
+}
+
+} // namespace
+
+bool UserDataStore::write(std::string_view name, const std::string& content, SaveReport& report) const
+{
+    std::string error = dir_.ensureExists();
+    if (error.empty())
+        error = writeFileAtomically(dir_.file(name), content);
+    if (error.empty())
+        return true;
+    report.failures.push_back({std::string(name), std::move(error)});
+    return false;
+}
+
+SaveReport UserDataStore::SaveUserData(const UserData& data) const
+{
+    SaveReport report;
+    write(kCaptionsFile, captionsContent(data), report);
+    write(kNotesFile, notesContent(data), report);
+    write(kZipFile, zipContent(data), report);
+    // The list goes before its counter, and the counter only follows a list
+    // that reached the disk: a counter ahead of its list would bring back a
+    // deleted entry and drop the last one at the next start.
+    if (write(kMagicBookmarksFile, magicBookmarksContent(data), report))
+        write(kCounterFile, counterContent(data), report);
+    else
+        report.failures.push_back({std::string(kCounterFile), "kept in step with " + std::string(kMagicBookmarksFile)});
+    removeStaleTemporaryFiles();
+    return report;
+}
+
+SaveReport UserDataStore::SaveNotesAndZip(const UserData& data) const
+{
+    SaveReport report;
+    write(kNotesFile, notesContent(data), report);
+    write(kZipFile, zipContent(data), report);
+    return report;
+}
+
+std::string UserDataStore::ResetNewsPage() const
+{
+    SaveReport report;
+    write(DataDirectory::kNewsPageName, "B\r\n", report);
+    return report.ok() ? std::string() : report.failures.front().reason;
+}
+
+void UserDataStore::removeStaleTemporaryFiles() const
+{
+    constexpr std::string_view names[] = {kCaptionsFile, kNotesFile, kZipFile, kCounterFile,
+                                          kMagicBookmarksFile, DataDirectory::kNewsPageName};
+    const auto staleBefore = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1);
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir_.root(), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const bool ours = std::any_of(std::begin(names), std::end(names),
+                                      [&](std::string_view file) { return isTemporaryFileOf(name, file); });
+        std::error_code timeEc;
+        if (ours && it->is_regular_file(timeEc) && it->last_write_time(timeEc) < staleBefore && !timeEc)
+            std::filesystem::remove(it->path(), timeEc);
+    }
+}
+
+} // namespace zelvo
