@@ -61,7 +61,7 @@ void NewsArea::setCategory(int row)
     feedAddress_ = CategoryAddress(row);
 }
 
-FeedRequest NewsArea::BeginSidebarContent()
+FeedRequest NewsArea::BeginLoadSidebarContent()
 {
     // Shows row 1 without touching CategoryIndex, so the first press of the
     // next-category button goes to row 2.

@@ -45,11 +45,12 @@ struct LoadOutcome {
 };
 
 // The state of the news area without any widgets. The window shows
-// CategoryCaption(), HeadCaption() and StoryText() after each call, loads the
-// news page into its hidden view after a story was shown (StoriesShown()
-// grew), and does the fetching:
+// CategoryCaption(), HeadCaption() and StoryText() after each call, blanks its
+// hidden news view when a load begins, loads the news page into it after a
+// story was shown (StoriesShown() grew), and does the fetching, with a time
+// limit and at most kMaxFeedBytes read:
 //
-//   first opening of the sidebar:  req = BeginSidebarContent(); fetch req;
+//   first opening of the sidebar:  req = BeginLoadSidebarContent(); fetch req.address;
 //                                  out = FinishLoadHeadlines(req.generation, bytes);
 //                                  while out.nextFetch: fetch it, FinishLoadHeadlines again;
 //                                  out.loadPhotoNow -> load the photo of the day.
@@ -84,7 +85,7 @@ public:
     // The feed address of a category row (1..12).
     std::string CategoryAddress(int row) const;
 
-    FeedRequest BeginSidebarContent();
+    FeedRequest BeginLoadSidebarContent();
     FeedRequest NextCategory();
     void NextStory();
     std::optional<std::string> FullStoryLink() const;

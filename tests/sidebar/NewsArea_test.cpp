@@ -36,7 +36,7 @@ protected:
     // The first opening of the sidebar, both fetches answered with the same feed.
     void openSidebar(const std::optional<std::string>& bytes)
     {
-        const FeedRequest first = news.BeginSidebarContent();
+        const FeedRequest first = news.BeginLoadSidebarContent();
         const LoadOutcome out = news.FinishLoadHeadlines(first.generation, bytes);
         ASSERT_TRUE(out.nextFetch);
         ASSERT_FALSE(out.loadPhotoNow);
@@ -77,7 +77,7 @@ TEST_F(NewsAreaTest, BeforeTheFirstLoad)
 
 TEST_F(NewsAreaTest, FirstOpeningLoadsTwiceAndShowsTheFirstStoryThreeTimes)
 {
-    const FeedRequest first = news.BeginSidebarContent();
+    const FeedRequest first = news.BeginLoadSidebarContent();
     EXPECT_EQ(first.address, "http://127.0.0.1:9/rss/topstories");
     EXPECT_EQ(news.CategoryCaption(), "Top Stories");
     const std::string bytes = feed(item("Big news today (AP)", "<link>http://127.0.0.1/s</link>"
@@ -233,7 +233,7 @@ TEST_F(NewsAreaTest, OnlyTheLatestLoadIsApplied)
 
 TEST_F(NewsAreaTest, PhotoStillLoadsWhenTheFirstOpeningIsOvertaken)
 {
-    const FeedRequest first = news.BeginSidebarContent();
+    const FeedRequest first = news.BeginLoadSidebarContent();
     const FeedRequest other = news.NextCategory();
     EXPECT_FALSE(news.FinishLoadHeadlines(first.generation, numberedFeed(2)).applied);
     const LoadOutcome out = news.FinishLoadHeadlines(other.generation, numberedFeed(2));
