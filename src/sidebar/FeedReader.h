@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zelvo {
+
+// Feeds larger than this are refused before parsing.
+inline constexpr std::size_t kMaxFeedBytes = 16u * 1024u * 1024u;
+
+// One "item" of an RSS feed. A field is empty when the item has no such child
+// element, and holds the element's text (possibly "") when it has one.
+struct ParsedFeedItem {
+    std::optional<std::string> title;
+    std::optional<std::string> link;
+    std::optional<std::string> description;
+    std::optional<std::string> pubDate;  // "pubDate" or Dublin Core "date", whichever comes first
+
+    bool operator==(const ParsedFeedItem&) const = default;
+};
+
+// The items under rss/channel/item of an RSS document, in document order, with
+// their texts as UTF-8. Anything that is not a well-formed RSS document (not
+// XML, another feed format, truncated, over kMaxFeedBytes, or with entity
+// tricks the parser refuses) gives no items. The parser never fetches
+// anything, never loads a DTD and never substitutes entities into the tree.
+std::vector<ParsedFeedItem> ReadFeedItems(std::string_view bytes);
+
+} // namespace zelvo

@@ -1,0 +1,188 @@
+#include "sidebar/FeedReader.h"
+
+#include "app/Utf8.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace zelvo {
+namespace {
+
+std::string rss(const std::string& items, const std::string& prolog = "<?xml version=\"1.0\"?>\n")
+{
+    return prolog + "<rss version=\"2.0\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><channel><title>C</title>"
+        + items + "</channel></rss>";
+}
+
+TEST(FeedReader, ReadsFieldsWithCdataEntitiesAndDates)
+{
+    const auto items = ReadFeedItems(rss(
+        "<item><title>Storm (AP)</title><link>http://127.0.0.1/a?x=1&amp;y=2</link>"
+        "<description><![CDATA[<p>Rain &amp; wind</p>]]></description><pubDate>Mon, 01 Jan 2024</pubDate></item>"
+        "<item><title>T &lt;b&gt; &#233;&#x20AC;</title><dc:date>2024-01-02</dc:date><pubDate>later</pubDate></item>"
+        "<item><title></title><description/></item>"
+        "<item><link>http://127.0.0.1/no-title</link></item>"));
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(items[0], (ParsedFeedItem{"Storm (AP)", "http://127.0.0.1/a?x=1&y=2", "<p>Rain &amp; wind</p>",
+                                        "Mon, 01 Jan 2024"}));
+    EXPECT_EQ(items[1].title, "T <b> \xC3\xA9\xE2\x82\xAC");
+    EXPECT_EQ(items[1].pubDate, "2024-01-02");  // whichever of the two comes first
+    EXPECT_FALSE(items[1].link);
+    EXPECT_EQ(items[2].title, "");
+    EXPECT_EQ(items[2].description, "");
+    EXPECT_FALSE(items[2].pubDate);
+    EXPECT_FALSE(items[3].title);
+}
+
+TEST(FeedReader, TakesTheFirstChildAndOnlyUnqualifiedNames)
+{
+    const auto items = ReadFeedItems(rss(
+        "<item xmlns:m=\"http://search.yahoo.com/mrss/\"><m:title>media</m:title><title>one</title>"
+        "<title>two</title><x:date xmlns:x=\"urn:other\">not dc</x:date><description>a<b>b</b>c</description>"
+        "</item>"));
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].title, "one");
+    EXPECT_FALSE(items[0].pubDate);
+    EXPECT_EQ(items[0].description, "abc");  // the text content of the element
+}
+
+TEST(FeedReader, ItemsOfEveryChannelInDocumentOrder)
+{
+    const auto items = ReadFeedItems("<rss><channel><item><title>1</title></item></channel><item><title>x</title>"
+                                     "</item><channel><item><title>2</title></item></channel></rss>");
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[1].title, "2");
+}
+
+TEST(FeedReader, DeclaredEncodingsAndByteOrderMarks)
+{
+    EXPECT_EQ(ReadFeedItems(rss("<item><title>caf\xE9</title></item>",
+                                "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"))[0].title,
+              "caf\xC3\xA9");
+    EXPECT_EQ(ReadFeedItems(rss("<item><title>\x93q\x94</title></item>",
+                                "<?xml version=\"1.0\" encoding=\"windows-1252\"?>"))[0].title,
+              "\xE2\x80\x9Cq\xE2\x80\x9D");
+    EXPECT_EQ(ReadFeedItems("\xEF\xBB\xBF" + rss("<item><title>bom</title></item>"))[0].title, "bom");
+    std::string utf16 = "\xFF\xFE";
+    for (char c : rss("<item><title>wide</title></item>", "<?xml version=\"1.0\" encoding=\"UTF-16\"?>")) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    const auto items = ReadFeedItems(utf16);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].title, "wide");
+}
+
+TEST(FeedReader, InternalEntitiesAreExpandedWithinBounds)
+{
+    const auto items = ReadFeedItems(rss("<item><title>&co; news</title></item>",
+                                         "<!DOCTYPE rss [<!ENTITY co \"Acme &amp; Co\">]>"));
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].title, "Acme & Co news");
+}
+
+TEST(FeedReader, AnythingButRssGivesNoItems)
+{
+    const std::string inputs[] = {
+        "",
+        "not xml at all",
+        "\x1F\x8B\x08\x00garbage",
+        "<rss><channel><item><title>cut off",
+        rss("<item><title>unclosed</item>"),
+        "<?xml version=\"1.0\"?><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
+        "xmlns=\"http://purl.org/rss/1.0/\"><channel/><item><title>r</title></item></rdf:RDF>",
+        "<feed xmlns=\"http://www.w3.org/2005/Atom\"><entry><title>a</title></entry></feed>",
+        "<rss xmlns=\"urn:not-plain\"><channel><item><title>n</title></item></channel></rss>",
+        "<RSS><channel><item><title>n</title></item></channel></RSS>",
+        "<x><rss><channel><item><title>n</title></item></channel></rss></x>",
+        std::string("<rss>\0<channel/></rss>", 22),
+    };
+    for (const std::string& in : inputs)
+        EXPECT_TRUE(ReadFeedItems(in).empty()) << "input: " << in;
+}
+
+TEST(FeedReader, BillionLaughsGivesNoItems)
+{
+    std::string dtd = "<!DOCTYPE rss [<!ENTITY l0 \"lol\">";
+    for (int i = 1; i <= 9; ++i)
+        dtd += "<!ENTITY l" + std::to_string(i) + " \"" + [&] {
+            std::string s;
+            for (int k = 0; k < 10; ++k)
+                s += "&l" + std::to_string(i - 1) + ";";
+            return s;
+        }() + "\">";
+    dtd += "]>";
+    EXPECT_TRUE(ReadFeedItems(rss("<item><title>&l9;</title></item>", dtd)).empty());
+}
+
+TEST(FeedReader, ExternalEntitiesAreNeverRead)
+{
+    test::TempDir dir;
+    test::writeFile(dir / "secret.txt", "TOP-SECRET-CONTENT");
+    const std::string uri = "file://" + (dir / "secret.txt").string();
+    const std::string dtds[] = {
+        "<!DOCTYPE rss [<!ENTITY x SYSTEM \"" + uri + "\">]>",
+        "<!DOCTYPE rss SYSTEM \"" + uri + "\" [<!ENTITY x \"inline\">]>",
+        "<!DOCTYPE rss [<!ENTITY % p SYSTEM \"" + uri + "\"> %p; <!ENTITY x \"y\">]>",
+    };
+    for (const std::string& dtd : dtds) {
+        const auto items = ReadFeedItems(rss("<item><title>a&x;b</title><link>&x;</link></item>", dtd));
+        EXPECT_LE(items.size(), 1u);
+        for (const auto& item : items) {
+            EXPECT_EQ(item.title.value_or("").find("SECRET"), std::string::npos) << dtd;
+            EXPECT_EQ(item.link.value_or("").find("SECRET"), std::string::npos) << dtd;
+        }
+    }
+}
+
+TEST(FeedReader, RefusesFeedsOverTheCap)
+{
+    // Padded with comments of 1 MB, below the parser's own limit for one text.
+    const std::string head = "<rss><channel><item><title>t</title></item>";
+    const std::string tail = "</channel></rss>";
+    std::string atCap = head;
+    const std::string comment = "<!--" + std::string(1 << 20, 'x') + "-->";
+    while (atCap.size() + comment.size() + tail.size() < kMaxFeedBytes)
+        atCap += comment;
+    atCap += std::string(kMaxFeedBytes - atCap.size() - tail.size(), ' ') + tail;
+    ASSERT_EQ(atCap.size(), kMaxFeedBytes);
+    EXPECT_EQ(ReadFeedItems(atCap).size(), 1u);
+    atCap.insert(head.size(), " ");
+    EXPECT_TRUE(ReadFeedItems(atCap).empty());
+}
+
+TEST(FeedReader, DeepNestingIsRefusedNotFollowed)
+{
+    std::string deep = "<rss><channel><item><title>";
+    for (int i = 0; i < 100000; ++i)
+        deep += "<a>";
+    EXPECT_TRUE(ReadFeedItems(deep).empty());
+}
+
+// Every real-world feed of the shared corpus: no crash, valid UTF-8 throughout.
+TEST(FeedReader, SharedCorpus)
+{
+    const auto corpus = test::sharedFeedsDir();
+    if (!std::filesystem::is_directory(corpus))
+        GTEST_SKIP() << "no shared feeds at " << corpus;
+    std::size_t files = 0, withItems = 0, items = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
+        const auto parsed = ReadFeedItems(test::readFile(entry.path()));
+        ++files;
+        withItems += parsed.empty() ? 0 : 1;
+        items += parsed.size();
+        for (const ParsedFeedItem& item : parsed) {
+            for (const auto* field : {&item.title, &item.link, &item.description, &item.pubDate})
+                EXPECT_TRUE(!*field || utf8::isValid(**field)) << entry.path();
+        }
+    }
+    EXPECT_GT(files, 500u);
+    EXPECT_GT(withItems, 100u);
+    RecordProperty("feedsWithItems", static_cast<int>(withItems));
+    RecordProperty("items", static_cast<int>(items));
+}
+
+} // namespace
+} // namespace zelvo
