@@ -59,6 +59,8 @@ void MainWindowLayout::PlaceAtStartup()
     controls_.setHeight(C::FrameSidebar, 15000);
 }
 
+void MainWindowLayout::ShowSidebarOpener() { controls_.show(C::SideArrowRight); }
+
 double MainWindowLayout::paneWidthFor(ControlId pane) const
 {
     return controls_[pane].left == kOpenPaneLeft ? W() - 2820 : W() - 365;

@@ -55,6 +55,8 @@ public:
     // The load sequence's statements that place controls: both pane Lefts 120,
     // FrameSidebar Top 360 and Height 15000.
     void PlaceAtStartup();
+    // The load sequence shows the open-sidebar arrow after its layout pass.
+    void ShowSidebarOpener();
 
     void LayoutMainWindow();
     // nullopt when the buttons match none of the arrangements.

@@ -69,6 +69,40 @@ std::string_view controlName(ControlId id)
     return i < kControlCount ? kNames[i] : std::string_view{};
 }
 
+std::optional<ControlId> containerOf(ControlId id)
+{
+    switch (id) {
+    case ControlId::lblBP1:
+        return ControlId::BM1;
+    case ControlId::lblBP2:
+        return ControlId::BM2;
+    case ControlId::FrameMagicBookmarks:
+    case ControlId::Frame7:
+    case ControlId::Frame4:
+    case ControlId::Frame9:
+    case ControlId::Frame11:
+    case ControlId::Frame3:
+    case ControlId::Frame8:
+    case ControlId::Frame13:
+    case ControlId::FrameNotes:
+        return ControlId::FrameSidebar;
+    case ControlId::txtNotes:
+        return ControlId::FrameNotes;
+    case ControlId::ProgressBar1:
+        return ControlId::StatusBar1;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool shownOnScreen(const WindowControls& controls, ControlId id)
+{
+    for (std::optional<ControlId> c = id; c; c = containerOf(*c))
+        if (!controls[*c].visible)
+            return false;
+    return true;
+}
+
 WindowControls::WindowControls()
 {
     for (const DesignPlace& d : kDesign)

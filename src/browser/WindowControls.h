@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,11 @@ constexpr std::size_t kControlCount = static_cast<std::size_t>(ControlId::Count)
 
 // The control's name as the window knows it ("brw1", "FrameNotes", ...).
 std::string_view controlName(ControlId id);
+
+// The control whose client area holds this one's place: BM1/BM2 for the
+// title labels, FrameSidebar for the sidebar frames, FrameNotes for
+// txtNotes, StatusBar1 for ProgressBar1; nullopt for the window itself.
+std::optional<ControlId> containerOf(ControlId id);
 
 struct Control {
     double left = 0;
@@ -63,5 +69,8 @@ private:
     static std::size_t index(ControlId id) { return static_cast<std::size_t>(id); }
     std::array<Control, kControlCount> controls_;
 };
+
+// Shown on screen: the control and every container around it are visible.
+bool shownOnScreen(const WindowControls& controls, ControlId id);
 
 } // namespace zelvo
