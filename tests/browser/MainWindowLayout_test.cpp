@@ -353,6 +353,40 @@ TEST_F(MainWindowLayoutTest, TitleLabelsAreCentredByTheirMeasuredWidth)
     EXPECT_EQ(m[C::lblBP1].top, 105);
 }
 
+TEST_F(MainWindowLayoutTest, ATinyWindowAtStartUpKeepsTheDesignPanesUntilItGrows)
+{
+    // The first step of collapsing to the top pane is refused (300 - 365 < 0),
+    // so nothing of the bottom strip is hidden yet.
+    startAt(300, 11520);
+    EXPECT_EQ(m.ReadPaneLayout(), PaneLayout::TopOnly);
+    for (const ControlId id : {C::brw1, C::brw2, C::tb2, C::Add2, C::BM2, C::cmdSplit, C::cmdMergeUp})
+        EXPECT_TRUE(m[id].visible) << controlName(id);
+    EXPECT_EQ(m[C::cmdMergeUp].caption, "&Merge");
+    // A merge at the same size is refused at its first step too.
+    EXPECT_TRUE(m.ClickMergeUp());
+    EXPECT_TRUE(m[C::brw1].visible);
+    resize(15360, 11520);
+    for (const ControlId id : {C::brw2, C::tb2, C::Add2, C::BM2, C::cmdMergeUp})
+        EXPECT_FALSE(m[id].visible) << controlName(id);
+}
+
+TEST_F(MainWindowLayoutTest, ASplitFromTheBottomInATooShortWindowStopsAfterShowingTheTopPane)
+{
+    startAt(15360, 11520);
+    m.ClickSplit();
+    m.ClickMergeUp();
+    resize(15360, 1500);
+    m.ClickMergeUp(); // brw1 height 1500/2 - 800 < 0: refused
+    EXPECT_EQ(m.ReadPaneLayout(), PaneLayout::BottomOnly);
+    EXPECT_TRUE(m[C::brw1].visible);
+    EXPECT_FALSE(m[C::cmdSplit].visible);
+    resize(15360, 11520);
+    EXPECT_FALSE(m[C::brw1].visible);
+    // The top pane's zoom arrows stay shown until the next merge hides them.
+    EXPECT_TRUE(m[C::up1].visible);
+    EXPECT_TRUE(m[C::down1].visible);
+}
+
 TEST(WindowControls, RefuseNegativeAndNonFiniteSizes)
 {
     WindowControls c;
