@@ -2,6 +2,7 @@
 
 #include "app/Utf8.h"
 
+#include <cmath>
 #include <utility>
 
 namespace zelvo {
@@ -390,6 +391,18 @@ bool MainWindowLayout::SplitFromBottom()
 }
 
 // ---- Elsewhere -------------------------------------------------------------
+
+void MainWindowLayout::FitProgressBar(const TwipsRect& panel)
+{
+    const bool fits = panel.width >= 0 && panel.height >= 0 && std::isfinite(panel.left) && std::isfinite(panel.top);
+    if (fits) {
+        controls_.setLeft(C::ProgressBar1, panel.left);
+        controls_.setTop(C::ProgressBar1, panel.top);
+        controls_.setWidth(C::ProgressBar1, panel.width);
+        controls_.setHeight(C::ProgressBar1, panel.height);
+    }
+    controls_.show(C::ProgressBar1);
+}
 
 bool MainWindowLayout::PlaceZoomArrows()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/PaneId.h"
+#include "browser/TwipsToPixels.h"
 #include "browser/WindowControls.h"
 
 #include <functional>
@@ -88,6 +89,11 @@ public:
     bool SplitFromTop();
     bool MergeToBottom();
     bool SplitFromBottom();
+
+    // A progress event fits ProgressBar1 over the status bar's "PBar" panel
+    // (in twips inside StatusBar1) and shows it. A move to a negative size
+    // is refused whole; the bar is shown either way.
+    void FitProgressBar(const TwipsRect& panel);
 
     // The memory meter's first step: keeps the zoom arrows in place.
     bool PlaceZoomArrows();

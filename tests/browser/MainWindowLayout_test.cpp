@@ -331,6 +331,20 @@ TEST_F(MainWindowLayoutTest, ZoomArrowsFollowTheWindowAndTheMiddleButton)
     EXPECT_EQ(m[C::up2].left, 15360 - 1460);
 }
 
+TEST_F(MainWindowLayoutTest, ProgressBarCollapsesOnEveryPassAndFitsItsPanelOnEveryEvent)
+{
+    startAt(15360, 11520);
+    EXPECT_EQ(m[C::ProgressBar1].width, 4);
+    EXPECT_FALSE(m[C::ProgressBar1].visible);
+    m.FitProgressBar(panelRectToTwips(400, 2, 535, 18));
+    EXPECT_EQ(m[C::ProgressBar1], (Control{6000, 30, 2025, 240, true, true, ""}));
+    m.FitProgressBar(TwipsRect{10, 10, -15, 240});
+    EXPECT_EQ(m[C::ProgressBar1].left, 6000);
+    resize(15360, 11520);
+    EXPECT_EQ(m[C::ProgressBar1].width, 4);
+    EXPECT_EQ(m[C::ProgressBar1].left, 6000);
+}
+
 TEST_F(MainWindowLayoutTest, SizesAreReadFromTheSourceAtEveryUse)
 {
     WindowSize size{15360, 11520};
