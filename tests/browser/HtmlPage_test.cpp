@@ -66,3 +66,22 @@ TEST(HtmlPage, ContentTypeParts)
 
 } // namespace
 } // namespace zelvo
+
+#include "browser/ErrorPage.h"
+
+namespace zelvo {
+namespace {
+
+TEST(ErrorPage, EscapesTheAddressAndTheReason)
+{
+    const std::string page = LoadErrorPage("http://x/<script>alert('1')</script>", "Bad \"thing\" & more");
+    EXPECT_EQ(page.find("<script>"), std::string::npos);
+    EXPECT_NE(page.find("http://x/&lt;script&gt;alert(&#39;1&#39;)&lt;/script&gt;"), std::string::npos);
+    EXPECT_NE(page.find("Bad &quot;thing&quot; &amp; more"), std::string::npos);
+    const auto parsed = ParseHtmlPage(page);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->title, kLoadErrorTitle);
+}
+
+} // namespace
+} // namespace zelvo
