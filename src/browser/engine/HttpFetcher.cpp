@@ -213,6 +213,18 @@ void scheduleLocal(const RequestPtr& request, std::string url)
         new Pending{request, std::move(url)}, [](gpointer data) { delete static_cast<Pending*>(data); });
 }
 
+// soup_message_new() asserts on addresses without a host; check first.
+SoupMessage* newGetMessage(const std::string& url)
+{
+    GUri* uri = g_uri_parse(url.c_str(), static_cast<GUriFlags>(SOUP_HTTP_URI_FLAGS), nullptr);
+    if (!uri)
+        return nullptr;
+    const char* host = g_uri_get_host(uri);
+    SoupMessage* message = host && *host ? soup_message_new_from_uri("GET", uri) : nullptr;
+    g_uri_unref(uri);
+    return message;
+}
+
 } // namespace
 
 struct HttpFetcher::Impl {
@@ -244,7 +256,7 @@ std::unique_ptr<HttpFetcher::Handle> HttpFetcher::fetch(const std::string& url, 
         scheduleLocal(request, url);
         return handle;
     }
-    request->message = isWebAddress(url) ? soup_message_new("GET", url.c_str()) : nullptr;
+    request->message = isWebAddress(url) ? newGetMessage(url) : nullptr;
     if (!request->message) {
         scheduleLocal(request, {});  // reports "not a loadable address"
         return handle;

@@ -152,14 +152,20 @@ bool WebViewControl::Refresh()
 
 bool WebViewControl::Stop()
 {
+    const bool notStarted = pendingStart_ && !loading_;
     webkit_web_view_stop_loading(view_);
+    // A load stopped before WebKit started it reports nothing; end it here.
+    if (notStarted)
+        armFallback(std::chrono::milliseconds(0));
     return true;
 }
 
 bool WebViewControl::Busy() const
 {
     const bool pending = pendingStart_ && std::chrono::steady_clock::now() - pendingSince_ < kPendingStartLimit;
-    return pending || loading_ || finishing_ || awaitingErrorPage_ || webkit_web_view_is_loading(view_);
+    // Not webkit_web_view_is_loading(): it stays true for a load stopped
+    // before it started.
+    return pending || loading_ || finishing_ || awaitingErrorPage_;
 }
 
 std::string WebViewControl::LocationURL() const

@@ -111,6 +111,28 @@ TEST_F(WebViewControlTest, StopEndsANeverAnsweringLoad)
     EXPECT_EQ(events.completes, 1);
 }
 
+TEST_F(WebViewControlTest, StopRightAfterNavigateStillEndsTheLoad)
+{
+    ASSERT_TRUE(control.Navigate(server.url("/never")));
+    EXPECT_TRUE(control.Stop());
+    ASSERT_TRUE(loadEnds(0, 5s)) << events.completes << " hits " << server.hits("/never");
+    test::spinFor(300ms);
+    EXPECT_EQ(events.completes, 1);
+    EXPECT_FALSE(control.Busy());
+}
+
+TEST_F(WebViewControlTest, ArchivesGoToTheDownloadHandler)
+{
+    server.route("/ZelvoQV.zip", test::answer(std::string(3000, '\x01'), "application/zip"));
+    std::vector<std::string> downloads;
+    control.onDownloadRequested = [&](const std::string& uri) { downloads.push_back(uri); };
+    ASSERT_TRUE(load(server.url("/page.htm")));
+    ASSERT_TRUE(load(server.url("/ZelvoQV.zip")));
+    EXPECT_EQ(downloads, std::vector<std::string>{server.url("/ZelvoQV.zip")});
+    EXPECT_EQ(control.LocationURL(), server.url("/page.htm"));
+    EXPECT_EQ(control.LocationName(), "First page");
+}
+
 TEST_F(WebViewControlTest, HistoryStepsOnlyWhereThereIsHistory)
 {
     EXPECT_FALSE(control.GoBack());
