@@ -79,8 +79,10 @@ bool LightControl::Refresh()
 
 bool LightControl::Stop()
 {
-    if (fetch_)
-        endLoad();
+    if (!fetch_)
+        return true;
+    fetch_.reset();
+    endLoad();
     return true;
 }
 
@@ -104,6 +106,8 @@ void LightControl::load(const std::string& uri, HistoryStep step)
 
 void LightControl::onFetched(HttpFetcher::Result result)
 {
+    // Handlers below may start the next load; this one is over.
+    fetch_.reset();
     if (result.error == "refused") {
         raise(onDownloadRequested, result.finalUrl.empty() ? pendingUri_ : result.finalUrl);
     } else if (result.ok) {
@@ -150,7 +154,6 @@ void LightControl::recordHistory()
 
 void LightControl::endLoad()
 {
-    fetch_.reset();
     raise(ProgressChange, -1, kProgressMax);
     raise(DownloadComplete);
 }

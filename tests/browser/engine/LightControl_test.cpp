@@ -111,6 +111,23 @@ TEST_F(LightControlTest, ArchivesGoToTheDownloadHandler)
     EXPECT_EQ(control.LocationName(), "Other");
 }
 
+TEST_F(LightControlTest, AHandlerMayStartTheNextLoad)
+{
+    control.onDownloadRequested = [&](const std::string&) { control.Navigate(server.url("/other.htm")); };
+    server.route("/ZelvoQV.zip", test::answer("PK", "application/zip"));
+    ASSERT_TRUE(control.Navigate(server.url("/ZelvoQV.zip")));
+    ASSERT_TRUE(test::waitFor([&] { return control.LocationName() == "Other" && !control.Busy(); }, 10s));
+
+    bool chained = false;
+    control.DownloadComplete = [&] {
+        if (!chained)
+            control.Navigate(server.url("/ZelvoStatus.htm"));
+        chained = true;
+    };
+    ASSERT_TRUE(control.Navigate(server.url("/other.htm")));
+    ASSERT_TRUE(test::waitFor([&] { return control.LocationName() == "Status" && !control.Busy(); }, 10s));
+}
+
 TEST_F(LightControlTest, LoadsBundledPagesFilesAndBlank)
 {
     ASSERT_TRUE(control.Navigate("zelvo-site://velmarch/ZelvoStatus.htm"));
