@@ -200,10 +200,16 @@ def wait_for_beacon(server, run, proc, deadline):
     return server.wait_beacon(run, 0)
 
 
-def run_once(browser, run, server, desktop_env, opts):
+def binary_stamp(path):
+    st = os.stat(path)
+    return (st.st_mtime_ns, st.st_size)
+
+
+def run_once(browser, run, server, desktop_env, opts, measure=True):
     url = server.url(run)
     root = tempfile.mkdtemp(prefix="zelvo-bench-%s-" % browser.name)
     result = {"browser": browser.name, "run": run, "ok": False}
+    label = "run %2d" % run if measure else "warm-up"
     proc = None
     try:
         env = profile_env(desktop_env, root)
@@ -220,28 +226,40 @@ def run_once(browser, run, server, desktop_env, opts):
             why = ("exited with status %s" % proc.returncode if proc.poll() is not None
                    else "no beacon within %g s" % opts.beacon_timeout)
             result["failure"] = why
-            log("  %s run %d FAILED: %s (page %s)" % (
-                browser.name, run, why,
+            log("  %-6s %s: FAILED, %s (page %s)" % (
+                browser.name, label, why,
                 "never requested" if page is None else "requested after %.2f s" % (page - started)))
-            if proc.poll() is None:
+            if proc.poll() is None and measure:
+                # What the window costs even without the page: memory and idle CPU.
                 result["processes"] = procs.memory(proc.pid)
                 result["pss_kib_at_deadline"] = sum(r[2] for r in result["processes"])
+                cpu, _ = procs.idle_cpu_percent(proc.pid, opts.idle)
+                result["idle_cpu_percent_after_deadline"] = round(cpu, 3)
+                log("  %-6s run %2d: after the deadline PSS %.1f MiB in %d process(es), idle CPU %.2f %%" % (
+                    browser.name, run, result["pss_kib_at_deadline"] / 1024.0,
+                    len(result["processes"]), cpu))
             out_tail = tail(logpath)
             if out_tail:
                 log("  its output ends with:\n" + out_tail)
             return result
         result["launch_s"] = round(beacon - started, 3)
+        if not measure:
+            result["ok"] = True
+            log("  %-6s warm-up: beacon %.3f s" % (browser.name, result["launch_s"]))
+            return result
         time.sleep(opts.settle)
         result["processes"] = procs.memory(proc.pid)
         result["pss_kib"] = sum(r[2] for r in result["processes"])
         cpu, seen = procs.idle_cpu_percent(proc.pid, opts.idle)
         result["idle_cpu_percent"] = round(cpu, 3)
         result["idle_processes"] = seen
+        # Two when both of Zelvo's panes loaded the home page.
+        result["beacons"] = server.request_count(run, "beacon")
         result["ok"] = proc.poll() is None
         if not result["ok"]:
             result["failure"] = "exited during the idle window (status %s)" % proc.returncode
-        log("  %-6s run %2d: beacon %.3f s, PSS %.1f MiB in %d processes, idle CPU %.2f %%%s" % (
-            browser.name, run, result["launch_s"], result["pss_kib"] / 1024.0,
+        log("  %-6s run %2d: beacon %.3f s (x%d), PSS %.1f MiB in %d process(es), idle CPU %.2f %%%s" % (
+            browser.name, run, result["launch_s"], result["beacons"], result["pss_kib"] / 1024.0,
             len(result["processes"]), cpu, "" if result["ok"] else " -- " + result["failure"]))
         return result
     finally:
@@ -366,18 +384,20 @@ def parse_args(argv):
     ap.add_argument("--surf", default="surf", help="the peer browser (default: surf)")
     ap.add_argument("--runs", type=int, default=5, help="runs of each browser (default 5)")
     ap.add_argument("--quick", action="store_true",
-                    help="1 run each and a 5 s idle window: a sanity check only")
+                    help="1 run each, no warm-up, a 5 s idle window: a sanity check only")
     ap.add_argument("--beacon-timeout", type=float, default=30.0, help="seconds (default 30)")
     ap.add_argument("--settle", type=float, default=5.0,
                     help="seconds after the beacon before memory is read (default 5)")
     ap.add_argument("--idle", type=float, default=20.0,
                     help="seconds of idleness over which CPU is measured (default 20)")
+    ap.add_argument("--no-warmup", dest="warmup", action="store_false",
+                    help="skip the uncounted first launch of each browser")
     ap.add_argument("--json", help="also write every run's numbers to this file")
     ap.add_argument("--no-netns", action="store_true",
                     help="do not isolate the browsers on a loopback-only network")
     args = ap.parse_args(argv)
     if args.quick:
-        args.runs, args.idle = 1, 5.0
+        args.runs, args.idle, args.warmup = 1, 5.0, False
     if args.runs < 1:
         ap.error("--runs must be at least 1")
     return args
@@ -402,6 +422,7 @@ def main(argv):
     log("%(date)s, %(cpu)s, %(cores)s cores, %(memory_gib)s GiB, Linux %(kernel)s, "
         "WebKitGTK %(webkitgtk)s, surf %(surf)s" % info)
     browsers = [Browser("zelvo", [args.zelvo], True), Browser("surf", [args.surf], False)]
+    stamp = binary_stamp(args.zelvo)
     workdir = tempfile.mkdtemp(prefix="zelvo-bench-desktop-")
     desktop, server, results = Desktop(workdir), PageServer(), []
     try:
@@ -411,11 +432,19 @@ def main(argv):
             "idle window %g s" % (desktop_env["DISPLAY"], server.url(0), server.page_size(),
                                   args.runs, args.beacon_timeout, args.settle, args.idle))
         run = 0
+        for browser in browsers if args.warmup else ():
+            # Not counted: brings both programs and their libraries into the page cache.
+            run += 1
+            run_once(browser, run, server, desktop_env, args, measure=False)
         for pair in range(1, args.runs + 1):
             for browser in browsers:
                 run += 1
                 r = run_once(browser, run, server, desktop_env, args)
                 r["pair"] = pair
+                if binary_stamp(args.zelvo) != stamp:
+                    r["zelvo_binary_changed"] = True
+                    log("warning: %s was replaced during the session; the runs mix two builds"
+                        % args.zelvo)
                 results.append(r)
                 time.sleep(1.0)
     except KeyboardInterrupt:

@@ -2,6 +2,7 @@
 run's page and beacon are requested."""
 
 import http.server
+import sys
 import threading
 import time
 import urllib.parse
@@ -11,6 +12,7 @@ import page
 
 class _Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+    timeout = 60  # an idle keep-alive connection ends its thread
 
     def do_GET(self):
         self._serve(with_body=True)
@@ -42,6 +44,15 @@ class _Handler(http.server.BaseHTTPRequestHandler):
         pass
 
 
+class _Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        # A browser killed at the end of its run drops its open connections.
+        if not isinstance(sys.exc_info()[1], (ConnectionError, TimeoutError)):
+            super().handle_error(request, client_address)
+
+
 class PageServer:
     def __init__(self):
         self._png = page.make_png()
@@ -52,8 +63,7 @@ class PageServer:
         self._thread = None
 
     def start(self):
-        self._httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), _Handler)
-        self._httpd.daemon_threads = True
+        self._httpd = _Server(("127.0.0.1", 0), _Handler)
         self._httpd.owner = self
         self._thread = threading.Thread(target=self._httpd.serve_forever, daemon=True)
         self._thread.start()
@@ -92,6 +102,10 @@ class PageServer:
         with self._lock:
             times = self._requests.get((run, what))
             return times[0] if times else None
+
+    def request_count(self, run, what):
+        with self._lock:
+            return len(self._requests.get((run, what), ()))
 
     def wait_beacon(self, run, timeout):
         """The time of the run's first beacon request, waiting up to `timeout`."""
