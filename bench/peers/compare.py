@@ -233,8 +233,9 @@ def run_once(browser, run, server, desktop_env, opts, measure=True):
                 # What the window costs even without the page: memory and idle CPU.
                 result["processes"] = procs.memory(proc.pid)
                 result["pss_kib_at_deadline"] = sum(r[2] for r in result["processes"])
-                cpu, _ = procs.idle_cpu_percent(proc.pid, opts.idle)
+                cpu, per_pid = procs.idle_cpu_percent(proc.pid, opts.idle)
                 result["idle_cpu_percent_after_deadline"] = round(cpu, 3)
+                result["idle_cpu_by_pid"] = per_pid
                 log("  %-6s run %2d: after the deadline PSS %.1f MiB in %d process(es), idle CPU %.2f %%" % (
                     browser.name, run, result["pss_kib_at_deadline"] / 1024.0,
                     len(result["processes"]), cpu))
@@ -250,9 +251,10 @@ def run_once(browser, run, server, desktop_env, opts, measure=True):
         time.sleep(opts.settle)
         result["processes"] = procs.memory(proc.pid)
         result["pss_kib"] = sum(r[2] for r in result["processes"])
-        cpu, seen = procs.idle_cpu_percent(proc.pid, opts.idle)
+        result["private_kib"] = sum(r[3] for r in result["processes"])
+        cpu, per_pid = procs.idle_cpu_percent(proc.pid, opts.idle)
         result["idle_cpu_percent"] = round(cpu, 3)
-        result["idle_processes"] = seen
+        result["idle_cpu_by_pid"] = per_pid
         # Two when both of Zelvo's panes loaded the home page.
         result["beacons"] = server.request_count(run, "beacon")
         result["ok"] = proc.poll() is None
@@ -285,17 +287,19 @@ def fmt(value, pattern):
 
 def summarize(results, names):
     med = {}
-    log("\n%-8s %7s %18s %14s %15s" % ("browser", "ok", "launch->beacon s", "PSS MiB", "idle CPU %"))
+    log("\n%-8s %7s %18s %10s %13s %12s" % ("browser", "ok", "launch->beacon s", "PSS MiB",
+                                             "private MiB", "idle CPU %"))
     for name in names:
         ok = [r for r in results if r["browser"] == name and r["ok"]]
         total = sum(1 for r in results if r["browser"] == name)
         m = {"launch_s": median([r["launch_s"] for r in ok]),
              "pss_mib": median([r["pss_kib"] / 1024.0 for r in ok]),
+             "private_mib": median([r["private_kib"] / 1024.0 for r in ok]),
              "idle_cpu_percent": median([r["idle_cpu_percent"] for r in ok])}
         med[name] = m
-        log("%-8s %3d/%-3d %18s %14s %15s  (medians)" % (
+        log("%-8s %3d/%-3d %18s %10s %13s %12s  (medians)" % (
             name, len(ok), total, fmt(m["launch_s"], "%.3f"), fmt(m["pss_mib"], "%.1f"),
-            fmt(m["idle_cpu_percent"], "%.2f")))
+            fmt(m["private_mib"], "%.1f"), fmt(m["idle_cpu_percent"], "%.2f")))
     return med
 
 
@@ -342,10 +346,15 @@ def process_table(results, name):
         return
     last = runs[-1]
     label = "" if last["ok"] else " (failed run, measured at its deadline)"
+    cpu = last.get("idle_cpu_by_pid", {})
     log("\nWhere the memory goes, %s run %d%s:" % (name, last["run"], label))
-    for proc_name, pid, kib in last["processes"]:
-        log("  %-28s %7d  %8.1f MiB" % (proc_name, pid, kib / 1024.0))
-    log("  %-28s %7s  %8.1f MiB" % ("total", "", sum(r[2] for r in last["processes"]) / 1024.0))
+    log("  %-26s %7s %9s %13s %11s" % ("process", "pid", "PSS MiB", "private MiB", "idle CPU %"))
+    for proc_name, pid, pss, private in last["processes"]:
+        log("  %-26s %7d %9.1f %13.1f %11s" % (proc_name, pid, pss / 1024.0, private / 1024.0,
+                                              fmt(cpu.get(pid), "%.2f")))
+    log("  %-26s %7s %9.1f %13.1f %11s" % (
+        "total", "", sum(r[2] for r in last["processes"]) / 1024.0,
+        sum(r[3] for r in last["processes"]) / 1024.0, fmt(sum(cpu.values()) if cpu else None, "%.2f")))
 
 
 def machine_info(zelvo_path):

@@ -81,25 +81,30 @@ def tree(root_pid):
     return [procs[pid] for pid in sorted(found)]
 
 
-def pss_kib(pid):
-    """Proportional set size in KiB, or None when the process is gone."""
+def pss_and_private_kib(pid):
+    """(PSS, private) in KiB, or None when the process is gone. Private memory
+    (USS) does not depend on what else maps the same libraries; PSS does."""
+    values = {}
     try:
         with open("/proc/%d/smaps_rollup" % pid) as f:
             for line in f:
-                if line.startswith("Pss:"):
-                    return int(line.split()[1])
+                key, _, rest = line.partition(":")
+                if key in ("Pss", "Private_Clean", "Private_Dirty"):
+                    values[key] = int(rest.split()[0])
     except (OSError, ValueError):
         return None
-    return None
+    if "Pss" not in values:
+        return None
+    return values["Pss"], values.get("Private_Clean", 0) + values.get("Private_Dirty", 0)
 
 
 def memory(root_pid):
-    """[(name, pid, PSS KiB)] of the tree, largest first."""
+    """[(name, pid, PSS KiB, private KiB)] of the tree, largest first."""
     rows = []
     for p in tree(root_pid):
-        kib = pss_kib(p.pid)
+        kib = pss_and_private_kib(p.pid)
         if kib is not None:
-            rows.append((process_name(p.pid, p.name), p.pid, kib))
+            rows.append((process_name(p.pid, p.name), p.pid) + kib)
     rows.sort(key=lambda r: -r[2])
     return rows
 
@@ -109,7 +114,7 @@ def idle_cpu_percent(root_pid, seconds, poll=1.0):
 
     The tree is sampled every `poll` seconds so a process that starts in the
     window counts from its start, and one that ends counts up to its last
-    sample. Returns (percent, number of processes seen).
+    sample. Returns (percent, {pid: percent}).
     """
     first, last = {}, {}
     for p in tree(root_pid):
@@ -124,8 +129,10 @@ def idle_cpu_percent(root_pid, seconds, poll=1.0):
         if time.monotonic() >= deadline:
             break
     elapsed = time.monotonic() - t0
-    ticks = sum(last[k] - first[k] for k in last)
-    return 100.0 * ticks / CLK_TCK / elapsed, len(last)
+    per_pid = {}
+    for key in last:
+        per_pid[key[0]] = per_pid.get(key[0], 0.0) + 100.0 * (last[key] - first[key]) / CLK_TCK / elapsed
+    return sum(per_pid.values()), per_pid
 
 
 def kill_tree(root_pid, grace=2.0):
