@@ -124,7 +124,7 @@ class Desktop:
         return p
 
     def _wait_for_window_manager(self):
-        deadline = time.monotonic() + 5
+        deadline = time.monotonic() + 10
         env = dict(os.environ, **self.env)
         while time.monotonic() < deadline:
             if shutil.which("xprop") is None:
@@ -135,7 +135,7 @@ class Desktop:
             if "window id" in out:
                 return
             time.sleep(0.1)
-        log("warning: openbox did not take the screen within 5 s")
+        log("warning: openbox did not take the screen within 10 s")
 
     def stop(self):
         for _, p in reversed(self.children):
