@@ -141,7 +141,9 @@ TEST_F(Browsing, DownloadsShowInThePaneAndTheStatusPageArchiveIsSaved)
 
     w.webstatus().Navigate(server.url("/update.zip"));
     ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(folder / "update.zip"); }));
-    EXPECT_TRUE(pane.downloads().shows(downloads.items().back().id));
+    const engine::Downloads::Id archive = downloads.items().back().id;
+    EXPECT_TRUE(pane.downloads().shows(archive));
+    EXPECT_TRUE(waitFor([&] { return pane.downloads().statusText(archive) == "Saved"; }));
     EXPECT_EQ(readFile(folder / "update.zip"), "new release");
 }
 
