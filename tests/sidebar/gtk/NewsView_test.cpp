@@ -127,7 +127,6 @@ TEST_F(NewsViewTest, SilentFeedLeavesTheWindowWorking)
     EXPECT_EQ(storyText(), "");
     EXPECT_EQ(newsPage(), NewsPageText({"", "", "", "No Information"}));
     // The photo is still tried after the feeds gave up.
-    EXPECT_GE(server.requests().size(), 1u);
     bool photoTried = false;
     for (const std::string& r : server.requests())
         photoTried = photoTried || r.rfind("/images/today/user/", 0) == 0;
