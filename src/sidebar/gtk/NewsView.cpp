@@ -140,8 +140,11 @@ void NewsView::runLoad(FeedRequest request)
         const LoadOutcome outcome = model_.FinishLoadHeadlines(next->generation, bytes);
         showModel();
         next = outcome.nextFetch;
-        if (outcome.loadPhotoNow && loadPhotoOfTheDay)
-            loadPhotoOfTheDay();
+        if (outcome.loadPhotoNow && loadPhotoOfTheDay) {
+            // A copy: the window may close, and this view go, while the photo loads.
+            const std::function<void()> loadPhoto = loadPhotoOfTheDay;
+            loadPhoto();
+        }
         if (!*alive)
             return;
     }
