@@ -474,10 +474,11 @@ void MainWindow::on_size_allocate(Gtk::Allocation& allocation)
     lastSize_ = size;
     // Every resize runs the layout pass; placing children from inside an
     // allocation would re-enter it, so the pass runs right after.
-    Glib::signal_idle().connect_once([this] {
+    // Tracked by the window, so a pass still pending when it is destroyed never runs.
+    Glib::signal_idle().connect_once(sigc::track_obj([this] {
         layout_.LayoutMainWindow();
         applyLayout();
-    });
+    }, *this));
 }
 
 bool MainWindow::onCanvasButtonPress(GdkEventButton* event)
