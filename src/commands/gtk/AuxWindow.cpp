@@ -16,7 +16,8 @@ constexpr const char* kStyles = R"css(
 #ProgressBar1, #ProgressBar1 trough, #ProgressBar1 progress { min-width: 0; min-height: 0; }
 #ProgressBar1 trough, #ProgressBar1 progress { min-height: 14px; }
 #frmQL button { padding: 0; margin: 0; min-height: 0; min-width: 0; border-width: 0; border-radius: 0; }
-#Form2 label, #Form2 button { font-size: 8.25pt; }
+#Form2 button { font-size: 8.25pt; }
+#Label1 { font-size: 7pt; }
 #Command1 { padding: 0; min-height: 0; }
 )css";
 
@@ -52,6 +53,20 @@ AuxWindow::AuxWindow(Gtk::Window& main, const char* name, const char* caption, i
     set_keep_above(true);
     area_.set_size_request(twipsToPixels(clientWidthTwips), twipsToPixels(clientHeightTwips));
     add(area_);
+}
+
+void useFixedDialogBorder(Gtk::Window& window)
+{
+    if (auto gdk = window.get_window()) {
+        gdk->set_decorations(Gdk::DECOR_BORDER | Gdk::DECOR_TITLE | Gdk::DECOR_MENU);
+        gdk->set_functions(Gdk::FUNC_MOVE | Gdk::FUNC_CLOSE);
+    }
+}
+
+void AuxWindow::on_realize()
+{
+    Gtk::Window::on_realize();
+    useFixedDialogBorder(*this);
 }
 
 void AuxWindow::place(Gtk::Widget& child, int leftTwips, int topTwips, int widthTwips, int heightTwips)

@@ -20,6 +20,7 @@ public:
 
 protected:
     Gtk::Layout& area() { return area_; }
+    void on_realize() override;
 
 private:
     void centreOverMain();
@@ -31,5 +32,9 @@ private:
 
 // Zelvo's look for the status bar and the command windows, installed once.
 void installCommandStyles();
+
+// A fixed border with a close button only: no minimize or maximize. Call
+// once the window is realized.
+void useFixedDialogBorder(Gtk::Window& window);
 
 } // namespace zelvo

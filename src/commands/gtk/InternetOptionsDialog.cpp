@@ -5,6 +5,7 @@
 #include "browser/engine/EngineContext.h"
 #include "browser/engine/WebViewControl.h"
 #include "browser/gtk/Pane.h"
+#include "commands/gtk/AuxWindow.h"
 
 namespace zelvo {
 
@@ -48,6 +49,7 @@ InternetOptionsDialog::InternetOptionsDialog(WindowContext& window)
     set_resizable(false);
     set_type_hint(Gdk::WINDOW_TYPE_HINT_DIALOG);
     set_position(Gtk::WIN_POS_CENTER_ON_PARENT);
+    signal_realize().connect([this] { useFixedDialogBorder(*this); });
     build();
     showSettings(file_.load());
     signal_delete_event().connect([this](GdkEventAny*) {
