@@ -8,6 +8,7 @@
 #include "browser/engine/EngineContext.h"
 #include "browser/engine/LightControl.h"
 #include "browser/gtk/Pane.h"
+#include "commands/gtk/InternetOptionsDialog.h"
 #include "commands/gtk/StatusBarView.h"
 #include "sidebar/gtk/GadgetsView.h"
 #include "sidebar/gtk/NewsView.h"
@@ -94,6 +95,7 @@ MainWindow::MainWindow(AppServices& services)
     ui::installStyles();
     caption_ = "Zelvo";
     w_ = std::make_unique<Widgets>(*this, settings_.homePage);
+    applyBrowserSettings(*this, settings_);
     buildWidgets();
     registerControls();
     layout_.setTitleLabelWidth(w_->bm1.titleWidthTwips());
@@ -269,6 +271,16 @@ const OutsideAddresses& MainWindow::addresses() const
 const std::filesystem::path& MainWindow::dataDir() const
 {
     return services_.dataDir;
+}
+
+const std::filesystem::path& MainWindow::configDir() const
+{
+    return services_.configDir;
+}
+
+StatusBarView& MainWindow::statusBar()
+{
+    return w_->status;
 }
 
 engine::EngineContext& MainWindow::engine()
