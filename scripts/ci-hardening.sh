@@ -16,8 +16,9 @@ die() { echo "ci-hardening.sh: $*" >&2; exit 1; }
 command -v clang++ >/dev/null || die "clang++ is missing (./zelvo.sh test installs it)"
 
 echo "== sanitizer build of the display-free tests"
-cmake -S "$here" -B "$asan_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVO_SANITIZE=ON \
-  -DZELVO_BUILD_BENCH=OFF >/dev/null || die "cmake configure (sanitizers) failed"
+# -O1 and line tables only: the usual sanitizer set-up, and a quicker build.
+cmake -S "$here" -B "$asan_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" -DZELVO_SANITIZE=ON -DZELVO_BUILD_BENCH=OFF >/dev/null || die "cmake configure (sanitizers) failed"
 cmake --build "$asan_build" --target zelvo_core_tests --parallel "$jobs" || die "sanitizer build failed"
 
 echo "== display-free tests under the sanitizers"
