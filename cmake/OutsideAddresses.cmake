@@ -12,5 +12,12 @@ set(ZELVO_PAYMENT_ADDRESS "tips@zelvo.example" CACHE STRING "Payment e-mail addr
 set(ZELVO_SUBMISSION_ADDRESS "links@zelvo.example" CACHE STRING "E-mail address for Quick Bookmarks submissions")
 set(ZELVO_PRODUCT_PAGE "www.velmarch.example" CACHE STRING "Product page as shown in bookmark bars (no scheme)")
 
-file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/generated)
-configure_file(${CMAKE_SOURCE_DIR}/cmake/BuiltInAddresses.cpp.in ${CMAKE_BINARY_DIR}/generated/BuiltInAddresses.cpp @ONLY)
+# Generates a small library holding OutsideAddresses::builtIn() from the
+# ZELVO_* variables in scope. The program links the one made from the options;
+# the end-to-end build links one pointing at a loopback site.
+function(zelvo_add_addresses_library name)
+  set(out ${CMAKE_BINARY_DIR}/generated/${name}.cpp)
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/BuiltInAddresses.cpp.in ${out} @ONLY)
+  add_library(${name} STATIC ${out})
+  target_link_libraries(${name} PUBLIC zelvo_core)
+endfunction()

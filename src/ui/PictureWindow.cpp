@@ -1,6 +1,6 @@
 #include "ui/PictureWindow.h"
 
-#include "ui/Twips.h"
+#include "browser/TwipsToPixels.h"
 
 namespace zelvo::ui {
 
@@ -13,13 +13,13 @@ PictureWindow::PictureWindow(const std::string& resourcePath, double widthTwips,
     set_resizable(false);
     set_position(Gtk::WIN_POS_CENTER);
     set_type_hint(Gdk::WINDOW_TYPE_HINT_SPLASHSCREEN);
-    set_default_size(toPixels(widthTwips), toPixels(heightTwips));
-    set_size_request(toPixels(widthTwips), toPixels(heightTwips));
+    set_default_size(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
+    set_size_request(twipsToPixels(widthTwips), twipsToPixels(heightTwips));
     override_background_color(Gdk::RGBA("black"));
 
     try {
-        auto pixbuf = Gdk::Pixbuf::create_from_resource(resourcePath, toPixels(widthTwips),
-                                                        toPixels(pictureHeightTwips), false);
+        auto pixbuf = Gdk::Pixbuf::create_from_resource(resourcePath, twipsToPixels(widthTwips),
+                                                        twipsToPixels(pictureHeightTwips), false);
         picture_.set(pixbuf);
     } catch (const Glib::Error&) {
         // A missing picture leaves the black window; nothing to tell the user.

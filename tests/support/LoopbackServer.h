@@ -16,10 +16,10 @@ public:
     struct Response {
         int status = 200;
         std::string contentType = "text/html; charset=utf-8";
-        std::string body;
+        std::string body{};
         std::chrono::milliseconds delay{0};  // answer after this long
         bool never = false;                  // accept and never answer
-        std::map<std::string, std::string> headers;
+        std::map<std::string, std::string> headers{};
     };
 
     LoopbackServer();

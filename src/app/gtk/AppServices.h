@@ -6,11 +6,16 @@
 
 namespace zelvo {
 
+namespace engine {
+class EngineContext;
+}
+
 // What the whole program shares, created once at start and passed explicitly.
 struct AppServices {
     OutsideAddresses addresses;
     std::filesystem::path dataDir;    // the user data files and the news page
     std::filesystem::path configDir;  // the settings file
+    engine::EngineContext* engine = nullptr;
 };
 
 } // namespace zelvo

@@ -1,31 +1,498 @@
 #include "app/gtk/MainWindow.h"
 
 #include "app/gtk/AppServices.h"
+#include "bookmarks/gtk/BookmarkBarView.h"
+#include "bookmarks/gtk/MagicBookmarksView.h"
+#include "browser/TwipsToPixels.h"
+#include "browser/engine/EngineContext.h"
+#include "browser/engine/LightControl.h"
+#include "browser/gtk/Pane.h"
+#include "commands/gtk/StatusBarView.h"
+#include "sidebar/gtk/GadgetsView.h"
+#include "sidebar/gtk/NewsView.h"
+#include "ui/Styles.h"
+
+#include <chrono>
 
 namespace zelvo {
 
-struct MainWindow::Parts {
-};
+namespace {
 
-MainWindow::MainWindow(AppServices& services) : services_(services), parts_(std::make_unique<Parts>())
+constexpr int kClockMs = 1000;
+constexpr int kMemoryMeterMs = 100;
+constexpr int kSidebarTimerMs = 5000;
+// The start-up wait for the status page never blocks the program longer than this.
+constexpr auto kStatusPageWait = std::chrono::seconds(10);
+constexpr auto kPendingEventsBudget = std::chrono::milliseconds(50);
+
+// Button captions mark their access key with "&"; GTK marks it with "_".
+std::string mnemonicLabel(const std::string& caption)
 {
-    set_title("Zelvo");
-    set_default_size(1024, 768);
-    add_events(Gdk::BUTTON_PRESS_MASK);
+    std::string out;
+    for (const char c : caption)
+        out += (c == '&') ? '_' : c;
+    return out;
 }
 
-MainWindow::~MainWindow() = default;
+} // namespace
+
+struct MainWindow::Widgets {
+    explicit Widgets(MainWindow& window, const std::string& homePage)
+        : top(window, PaneId::Top, homePage), bottom(window, PaneId::Bottom, homePage),
+          bm1(window, PaneId::Top), bm2(window, PaneId::Bottom), magic(window), news(window),
+          gadgets(window), status(window),
+          webstatus(window.engine().fetcher()), webBrowser1(window.engine().fetcher()),
+          webFeeds(window.engine().fetcher())
+    {
+    }
+
+    Gtk::Box root{Gtk::ORIENTATION_VERTICAL};
+    Gtk::Layout canvas;   // the client area above the status bar
+    Gtk::Layout sidebar;  // `FrameSidebar`
+    Pane top;
+    Pane bottom;
+    BookmarkBarView bm1;
+    BookmarkBarView bm2;
+    Gtk::Button cmdSplit;
+    Gtk::Button cmdMergeUp;
+    Gtk::EventBox sideArrowRight;
+    Gtk::EventBox sideArrowLeft;
+    Gtk::Label sideArrowRightGlyph{"\u25B6"};
+    Gtk::Label sideArrowLeftGlyph{"\u25C0"};
+    Gtk::Label holder;
+    MagicBookmarksView magic;
+    NewsView news;
+    GadgetsView gadgets;
+    Gtk::Layout notesFrame;  // `FrameNotes`
+    Gtk::Label notesHeading{"Notes:"};
+    Gtk::ScrolledWindow notesScroller;
+    Gtk::TextView txtNotes;
+    StatusBarView status;
+    engine::LightControl webstatus;
+    engine::LightControl webBrowser1;
+    engine::LightControl webFeeds;
+
+    // Each control's widget and the container it is placed in.
+    std::array<Gtk::Widget*, kControlCount> widget{};
+    std::array<Gtk::Layout*, kControlCount> parent{};
+    std::array<std::optional<Control>, kControlCount> applied{};
+
+    sigc::connection clock;
+    sigc::connection memoryMeter;
+    sigc::connection sidebarTimer;
+};
+
+MainWindow::MainWindow(AppServices& services)
+    : services_(services), settings_(SettingsFile(services.configDir).load()),
+      store_(DataDirectory(services.dataDir)), layout_([this] { return outerSizeTwips(); })
+{
+    set_title("Zelvo");
+    set_name("frmZelvo");
+    set_default_size(1024, 768);
+    ui::installStyles();
+    caption_ = "Zelvo";
+    w_ = std::make_unique<Widgets>(*this, settings_.homePage);
+    buildWidgets();
+    registerControls();
+    layout_.setTitleLabelWidth(w_->bm1.titleWidthTwips());
+    applyLayout();
+    startTimers();
+}
+
+MainWindow::~MainWindow()
+{
+    w_->clock.disconnect();
+    w_->memoryMeter.disconnect();
+    w_->sidebarTimer.disconnect();
+}
+
+void MainWindow::buildWidgets()
+{
+    Widgets& w = *w_;
+    add(w.root);
+    w.canvas.set_name("clientArea");
+    w.canvas.set_size_request(0, 0);
+    w.canvas.set_hexpand(true);
+    w.canvas.set_vexpand(true);
+    w.canvas.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::POINTER_MOTION_MASK);
+    w.canvas.signal_button_press_event().connect(sigc::mem_fun(*this, &MainWindow::onCanvasButtonPress));
+    w.canvas.signal_motion_notify_event().connect(sigc::mem_fun(*this, &MainWindow::onCanvasMotion));
+    w.root.pack_start(w.canvas, Gtk::PACK_EXPAND_WIDGET);
+    w.root.pack_end(w.status.widget(), Gtk::PACK_SHRINK);
+
+    w.sidebar.set_name("FrameSidebar");
+    w.cmdSplit.set_name("cmdSplit");
+    w.cmdMergeUp.set_name("cmdMergeUp");
+    for (Gtk::Button* b : {&w.cmdSplit, &w.cmdMergeUp}) {
+        b->set_use_underline(true);
+        b->set_tooltip_text("Press to merge/split the browser");
+    }
+    w.cmdSplit.signal_clicked().connect([this] { layout_.ClickSplit(); applyLayout(); });
+    w.cmdMergeUp.signal_clicked().connect([this] { layout_.ClickMergeUp(); applyLayout(); });
+
+    w.sideArrowRight.set_name("SideArrowRight");
+    w.sideArrowLeft.set_name("SideArrowLeft");
+    w.sideArrowRight.set_tooltip_text("Open sidebar");
+    w.sideArrowLeft.set_tooltip_text("Close sidebar");
+    w.sideArrowRight.add(w.sideArrowRightGlyph);
+    w.sideArrowLeft.add(w.sideArrowLeftGlyph);
+    for (Gtk::EventBox* arrow : {&w.sideArrowRight, &w.sideArrowLeft}) {
+        arrow->set_visible_window(false);
+        arrow->get_accessible()->set_role(Atk::ROLE_PUSH_BUTTON);
+        arrow->get_accessible()->set_name(arrow->get_tooltip_text());
+        arrow->add_events(Gdk::BUTTON_PRESS_MASK);
+        arrow->show_all();
+    }
+    w.sideArrowRight.signal_button_press_event().connect([this](GdkEventButton*) { OpenSidebar(); return true; });
+    w.sideArrowLeft.signal_button_press_event().connect([this](GdkEventButton*) { CloseSidebar(); return true; });
+    w.holder.set_name("holder");
+
+    w.notesFrame.set_name("FrameNotes");
+    w.notesHeading.set_name("lblMBCaption1");
+    w.notesHeading.get_style_context()->add_class("sidebar-heading");
+    w.txtNotes.set_name("txtNotes");
+    w.txtNotes.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
+    w.txtNotes.get_accessible()->set_name("Notes");
+    w.notesScroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_ALWAYS);
+    w.notesScroller.set_shadow_type(Gtk::SHADOW_IN);
+    w.notesScroller.add(w.txtNotes);
+    w.notesFrame.put(w.notesHeading, twipsToPixels(60), twipsToPixels(150));
+    w.notesFrame.put(w.notesScroller, twipsToPixels(60), twipsToPixels(360));
+
+    w.news.loadPhotoOfTheDay = [this] { w_->gadgets.LoadPhotoOfTheDay(); };
+    w.root.show_all();
+}
+
+void MainWindow::registerControls()
+{
+    Widgets& w = *w_;
+    auto put = [&](ControlId id, Gtk::Widget& widget, Gtk::Layout* parent) {
+        const auto i = static_cast<std::size_t>(id);
+        w.widget[i] = &widget;
+        w.parent[i] = parent;
+        if (parent)
+            parent->put(widget, 0, 0);
+    };
+    using C = ControlId;
+    // Children draw in the order they were added: the bottom pane's zoom
+    // arrows lie under the top pane while it fills the window.
+    put(C::up2, w.bottom.zoomIn(), &w.canvas);
+    put(C::down2, w.bottom.zoomOut(), &w.canvas);
+    put(C::brw1, w.top.browserWidget(), &w.canvas);
+    put(C::brw2, w.bottom.browserWidget(), &w.canvas);
+    put(C::tb1, w.top.toolbar(), &w.canvas);
+    put(C::tb2, w.bottom.toolbar(), &w.canvas);
+    put(C::Add1, w.top.addressBox(), &w.canvas);
+    put(C::Add2, w.bottom.addressBox(), &w.canvas);
+    put(C::BM1, w.bm1.frame(), &w.canvas);
+    put(C::BM2, w.bm2.frame(), &w.canvas);
+    put(C::lblBP1, w.bm1.title(), nullptr);
+    put(C::lblBP2, w.bm2.title(), nullptr);
+    put(C::cmdSplit, w.cmdSplit, &w.canvas);
+    put(C::cmdMergeUp, w.cmdMergeUp, &w.canvas);
+    put(C::up1, w.top.zoomIn(), &w.canvas);
+    put(C::down1, w.top.zoomOut(), &w.canvas);
+    put(C::SideArrowRight, w.sideArrowRight, &w.canvas);
+    put(C::SideArrowLeft, w.sideArrowLeft, &w.canvas);
+    put(C::FrameSidebar, w.sidebar, &w.canvas);
+    put(C::holder, w.holder, &w.canvas);
+    put(C::FrameMagicBookmarks, w.magic.frame(), &w.sidebar);
+    put(C::Frame7, w.news.categoryFrame(), &w.sidebar);
+    put(C::Frame4, w.news.headlineFrame(), &w.sidebar);
+    put(C::Frame9, w.news.storyFrame(), &w.sidebar);
+    put(C::Frame11, w.gadgets.searchFrame(), &w.sidebar);
+    put(C::Frame3, w.gadgets.memoryFrame(), &w.sidebar);
+    put(C::Frame8, w.gadgets.clockFrame(), &w.sidebar);
+    put(C::Frame13, w.gadgets.photoFrame(), &w.sidebar);
+    put(C::FrameNotes, w.notesFrame, &w.sidebar);
+    put(C::txtNotes, w.notesScroller, nullptr);
+}
+
+void MainWindow::applyLayout()
+{
+    for (std::size_t i = 0; i < kControlCount; ++i)
+        applyControl(static_cast<ControlId>(i));
+    w_->magic.refreshButtons();
+}
+
+// Pushes one control's model state to its widget, touching GTK only where
+// something changed since the last time.
+void MainWindow::applyControl(ControlId id)
+{
+    using C = ControlId;
+    const auto i = static_cast<std::size_t>(id);
+    const Control& c = layout_[id];
+    std::optional<Control>& last = w_->applied[i];
+    if (last && *last == c)
+        return;
+    const bool moved = !last || last->left != c.left || last->top != c.top;
+    const bool resized = !last || last->width != c.width || last->height != c.height;
+    last = c;
+
+    if (id == C::ProgressBar1) {
+        w_->status.collapseProgressBar();
+        return;
+    }
+    if (id == C::StatusBar1)
+        return;
+    const PixelRect r = toPixelRect(c);
+    if (id == C::lblBP1 || id == C::lblBP2) {
+        (id == C::lblBP1 ? w_->bm1 : w_->bm2).placeTitle(r.x, r.y, c.visible);
+        return;
+    }
+    Gtk::Widget* widget = w_->widget[i];
+    if (!widget)
+        return;
+    if (id == C::cmdSplit || id == C::cmdMergeUp)
+        static_cast<Gtk::Button*>(widget)->set_label(mnemonicLabel(c.caption));
+    if (resized)
+        widget->set_size_request(std::max(0, r.width), std::max(0, r.height));
+    if (moved && w_->parent[i])
+        w_->parent[i]->move(*widget, r.x, r.y);
+    widget->set_visible(c.visible);
+}
+
+Pane& MainWindow::pane(PaneId id)
+{
+    return id == PaneId::Top ? w_->top : w_->bottom;
+}
+
+const OutsideAddresses& MainWindow::addresses() const
+{
+    return services_.addresses;
+}
+
+const std::filesystem::path& MainWindow::dataDir() const
+{
+    return services_.dataDir;
+}
+
+engine::EngineContext& MainWindow::engine()
+{
+    return *services_.engine;
+}
+
+BrowserControl& MainWindow::webstatus()
+{
+    return w_->webstatus;
+}
+
+BrowserControl& MainWindow::webFeeds()
+{
+    return w_->webFeeds;
+}
+
+void MainWindow::setCaption(const std::string& caption)
+{
+    // The follow timer asks for the same caption a thousand times a second while a page loads.
+    if (caption == caption_)
+        return;
+    caption_ = caption;
+    set_title(caption);
+}
+
+void MainWindow::letPendingEventsRun()
+{
+    const auto end = std::chrono::steady_clock::now() + kPendingEventsBudget;
+    for (int i = 0; i < 1000 && g_main_context_pending(nullptr); ++i) {
+        g_main_context_iteration(nullptr, FALSE);
+        if (std::chrono::steady_clock::now() >= end)
+            break;
+    }
+}
+
+void MainWindow::progressChanged(int progress, int progressMax)
+{
+    w_->status.progressChanged(progress, progressMax);
+}
+
+std::string MainWindow::notesText() const
+{
+    // The notes box keeps CR LF line breaks in the file; GTK's text uses LF.
+    const std::string text = w_->txtNotes.get_buffer()->get_text();
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (const char ch : text) {
+        if (ch == '\n')
+            out += "\r\n";
+        else
+            out += ch;
+    }
+    return out;
+}
+
+void MainWindow::SaveUserData()
+{
+    data_.TopBar = w_->bm1.Bar();
+    data_.BottomBar = w_->bm2.Bar();
+    data_.Notes = notesText();
+    data_.LastMagicBookmarkIndex = w_->magic.model().LastMagicBookmarkIndex();
+    data_.MagicBookmarks = w_->magic.model().Table();
+    store_.SaveUserData(data_);
+}
+
+void MainWindow::ClearBookmarks()
+{
+    w_->bm1.Clear();
+    w_->bm2.Clear();
+    w_->magic.Clear();
+}
+
+void MainWindow::OpenSidebar()
+{
+    SidebarHooks hooks;
+    hooks.setBusyPointer = [this](bool busy) {
+        if (auto window = get_window())
+            window->set_cursor(busy ? Gdk::Cursor::create(get_display(), "wait") : Glib::RefPtr<Gdk::Cursor>());
+    };
+    hooks.letPendingEventsRun = [this] { letPendingEventsRun(); };
+    hooks.loadSidebarContent = [this] { w_->news.LoadSidebarContent(); };
+    layout_.OpenSidebar(hooks);
+    applyLayout();
+    if (layout_.Timer1Enabled() && !w_->sidebarTimer.connected())
+        w_->sidebarTimer = Glib::signal_timeout().connect([] { return true; }, kSidebarTimerMs);
+}
+
+void MainWindow::CloseSidebar()
+{
+    layout_.CloseSidebar();
+    w_->sidebarTimer.disconnect();
+    applyLayout();
+}
+
+void MainWindow::loadUserData()
+{
+    data_ = UserData{};
+    const BookmarkBarLabels labels = store_.LoadBookmarkBars(data_);
+    w_->bm1.Load(data_.TopBar);
+    w_->bm2.Load(data_.BottomBar);
+    store_.LoadNotes(data_);
+    std::string notes;
+    for (const char ch : data_.Notes)
+        if (ch != '\r')
+            notes += ch;
+    w_->txtNotes.get_buffer()->set_text(notes);
+    store_.LoadZipCode(data_);
+    store_.LoadMagicBookmarkIndex(data_);
+    store_.LoadMagicBookmarks(data_);
+    w_->magic.Load(data_.MagicBookmarks, data_.LastMagicBookmarkIndex);
+    (void)labels;
+}
+
+void MainWindow::waitForStatusPage()
+{
+    const auto end = std::chrono::steady_clock::now() + kStatusPageWait;
+    while (w_->webstatus.Busy() && std::chrono::steady_clock::now() < end) {
+        // Wake up now and then even when nothing happens, to check the deadline.
+        sigc::connection tick = Glib::signal_timeout().connect([] { return true; }, 50);
+        g_main_context_iteration(nullptr, TRUE);
+        tick.disconnect();
+    }
+}
 
 void MainWindow::RunLoadSequence()
 {
     loading_ = true;
+    Widgets& w = *w_;
+    w.top.browser().GoHome();
+    w.top.setAddressText(w.top.browser().LocationURL());
+    layout_.PlaceAtStartup();
+    loadUserData();
+    store_.ResetNewsPage();
+    w.webstatus.Navigate(addresses().makerPage("ZelvoStatus.htm"));
+    waitForStatusPage();
+    w.webBrowser1.Navigate(addresses().makerPage("ZelvoUses.htm"));
+    if (auto window = get_window())
+        window->set_cursor(Glib::RefPtr<Gdk::Cursor>());
+    w.gadgets.ClockTick();
+    w.magic.ApplyEnableRule();
+    layout_.LayoutMainWindow();
+    applyLayout();
+    w.bottom.browser().GoHome();
+    w.bottom.setAddressText(w.bottom.browser().LocationURL());
+    layout_.ShowSidebarOpener();
+    applyLayout();
+    w.status.CheckForUpdate();
     loading_ = false;
+}
+
+void MainWindow::startTimers()
+{
+    w_->clock = Glib::signal_timeout().connect([this] { w_->gadgets.ClockTick(); return true; }, kClockMs);
+    w_->memoryMeter = Glib::signal_timeout().connect([this] { onMemoryTimer(); return true; }, kMemoryMeterMs);
+}
+
+void MainWindow::onMemoryTimer()
+{
+    layout_.PlaceZoomArrows();
+    for (ControlId id : {ControlId::up1, ControlId::down1, ControlId::up2, ControlId::down2})
+        applyControl(id);
+    w_->gadgets.MemoryTick();
+    w_->magic.ApplyEnableRule();
+}
+
+WindowSize MainWindow::outerSizeTwips() const
+{
+    const Gtk::Allocation a = get_allocation();
+    int width = a.get_width();
+    int height = a.get_height();
+    // The frame and caption belong to W and H: add what the window manager draws around us.
+    if (auto window = const_cast<MainWindow*>(this)->get_window()) {
+        Gdk::Rectangle frame;
+        window->get_frame_extents(frame);
+        const int decorationW = frame.get_width() - window->get_width();
+        const int decorationH = frame.get_height() - window->get_height();
+        if (decorationW > 0 && decorationW < 200)
+            width += decorationW;
+        if (decorationH > 0 && decorationH < 200)
+            height += decorationH;
+    }
+    return {pixelsToTwips(width), pixelsToTwips(height)};
+}
+
+void MainWindow::on_size_allocate(Gtk::Allocation& allocation)
+{
+    Gtk::Window::on_size_allocate(allocation);
+    const WindowSize size = outerSizeTwips();
+    if (size.width == lastSize_.width && size.height == lastSize_.height)
+        return;
+    lastSize_ = size;
+    // Every resize runs the layout pass; placing children from inside an
+    // allocation would re-enter it, so the pass runs right after.
+    Glib::signal_idle().connect_once([this] {
+        layout_.LayoutMainWindow();
+        applyLayout();
+    });
+}
+
+bool MainWindow::onCanvasButtonPress(GdkEventButton* event)
+{
+    if (event->type == GDK_2BUTTON_PRESS && event->window == w_->canvas.get_bin_window()->gobj()) {
+        if (onBackgroundDoubleClick)
+            onBackgroundDoubleClick();
+        return true;
+    }
+    return false;
+}
+
+bool MainWindow::onCanvasMotion(GdkEventMotion* event)
+{
+    if (event->window == w_->canvas.get_bin_window()->gobj()) {
+        w_->bm1.resetLabelColours();
+        w_->bm2.resetLabelColours();
+    }
+    return false;
 }
 
 bool MainWindow::on_delete_event(GdkEventAny*)
 {
+    if (closing_)
+        return true;
+    closing_ = true;
     if (onClosing)
         onClosing();
+    data_.Notes = notesText();
+    store_.SaveNotesAndZip(data_);
     hide();
     return true;
 }

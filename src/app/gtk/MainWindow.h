@@ -1,17 +1,31 @@
 #pragma once
 
+#include "app/Settings.h"
+#include "app/UserDataStore.h"
+#include "app/gtk/WindowContext.h"
+#include "browser/MainWindowLayout.h"
+
 #include <gtkmm.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 
 namespace zelvo {
 
 struct AppServices;
+class BookmarkBarView;
+class GadgetsView;
+class MagicBookmarksView;
+class NewsView;
+class StatusBarView;
+namespace engine {
+class LightControl;
+}
 
 // `frmZelvo`: owns all state of a run and composes the panes, bars, sidebar
 // and status bar, each a small class of its own.
-class MainWindow : public Gtk::Window {
+class MainWindow : public Gtk::Window, public WindowContext {
 public:
     explicit MainWindow(AppServices& services);
     ~MainWindow() override;
@@ -25,14 +39,56 @@ public:
     // Raised by a double-click on the window's own background.
     std::function<void()> onBackgroundDoubleClick;
 
+    // WindowContext
+    MainWindowLayout& layout() override { return layout_; }
+    void applyLayout() override;
+    Pane& pane(PaneId id) override;
+    PaneId targetPane() const override { return layout_.TargetPane(); }
+    void SaveUserData() override;
+    const OutsideAddresses& addresses() const override;
+    const std::filesystem::path& dataDir() const override;
+    engine::EngineContext& engine() override;
+    Gtk::Window& window() override { return *this; }
+    void setCaption(const std::string& caption) override;
+    void letPendingEventsRun() override;
+    void progressChanged(int progress, int progressMax) override;
+    BrowserControl& webstatus() override;
+    BrowserControl& webFeeds() override;
+    void OpenSidebar() override;
+    void CloseSidebar() override;
+    void ClearBookmarks() override;
+
+    std::string notesText() const;
+    const std::string& zipCode() const { return data_.ZipCode; }
+
 protected:
     bool on_delete_event(GdkEventAny* event) override;
+    void on_size_allocate(Gtk::Allocation& allocation) override;
 
 private:
-    struct Parts;
+    struct Widgets;
+
+    void buildWidgets();
+    void registerControls();
+    void applyControl(ControlId id);
+    void loadUserData();
+    void waitForStatusPage();
+    void startTimers();
+    void onMemoryTimer();
+    WindowSize outerSizeTwips() const;
+    bool onCanvasButtonPress(GdkEventButton* event);
+    bool onCanvasMotion(GdkEventMotion* event);
+
     AppServices& services_;
-    std::unique_ptr<Parts> parts_;
+    Settings settings_;
+    UserDataStore store_;
+    UserData data_;
+    MainWindowLayout layout_;
+    std::unique_ptr<Widgets> w_;
     bool loading_ = false;
+    bool closing_ = false;
+    std::string caption_;
+    WindowSize lastSize_;
 };
 
 } // namespace zelvo

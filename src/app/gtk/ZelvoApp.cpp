@@ -1,8 +1,10 @@
 #include "app/gtk/ZelvoApp.h"
 
+#include "app/DataDirectory.h"
 #include "app/gtk/AppServices.h"
 #include "app/gtk/MainWindow.h"
 #include "app/gtk/Splashes.h"
+#include "browser/engine/EngineContext.h"
 
 #include <gtkmm.h>
 
@@ -13,26 +15,24 @@ namespace zelvo {
 
 namespace {
 
-std::filesystem::path xdgDir(const char* variable, const char* fallbackUnderHome)
-{
-    if (const char* v = std::getenv(variable); v && *v == '/')
-        return std::filesystem::path(v) / "zelvo";
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home ? home : "/tmp") / fallbackUnderHome / "zelvo";
-}
-
 // Everything follows from the start-up splash's timers.
 class Program {
 public:
     explicit Program(Glib::RefPtr<Gtk::Application> app) : app_(std::move(app))
     {
+        const UserPaths paths = UserPaths::fromEnvironment();
         services_.addresses = OutsideAddresses::builtIn();
-        services_.dataDir = xdgDir("XDG_DATA_HOME", ".local/share");
-        services_.configDir = xdgDir("XDG_CONFIG_HOME", ".config");
+        services_.dataDir = paths.dataDir;
+        services_.configDir = paths.configDir;
+        ensurePrivateDirectory(paths.dataDir);
+        ensurePrivateDirectory(paths.configDir);
     }
 
     void start()
     {
+        // One engine context for every view, created before the first of them.
+        engine_ = std::make_unique<engine::EngineContext>();
+        services_.engine = engine_.get();
         splash_ = std::make_unique<StartupSplash>();
         splash_->onFadeInEnded = [this] { makeMainWindowVisible(); };
         splash_->onShowMainWindow = [this] { makeMainWindowVisible(); };
@@ -77,6 +77,7 @@ private:
 
     Glib::RefPtr<Gtk::Application> app_;
     AppServices services_;
+    std::unique_ptr<engine::EngineContext> engine_;
     std::unique_ptr<StartupSplash> splash_;
     std::unique_ptr<MainWindow> main_;
     std::unique_ptr<ExitSplash> exitSplash_;

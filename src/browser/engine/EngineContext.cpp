@@ -1,4 +1,141 @@
-// Placeholder: the engine library gains its web view and light fetcher here.
+#include "browser/engine/EngineContext.h"
+
+#include "browser/BundledSite.h"
+#include "browser/engine/HttpFetcher.h"
+#include "browser/engine/LocalContent.h"
+
+#include <webkit2/webkit2.h>
+
+#include <unistd.h>
+
 namespace zelvo::engine {
-int engineVersion() { return 1; }
+
+namespace {
+
+// Bundled pages are small; anything bigger is a fault in the build.
+constexpr std::size_t kMaxSitePage = 8 * 1024 * 1024;
+
+bool programRuns(const char* const* argv)
+{
+    gint status = -1;
+    const auto flags = static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL
+                                                | G_SPAWN_STDERR_TO_DEV_NULL);
+    if (!g_spawn_sync(nullptr, const_cast<char**>(argv), nullptr, flags, nullptr, nullptr, nullptr, nullptr,
+                      &status, nullptr))
+        return false;
+    return g_spawn_check_wait_status(status, nullptr);
 }
+
+// WebKit's sandbox needs bwrap with user namespaces and xdg-dbus-proxy. As
+// root (typical for containers) bwrap refuses or fails in ways that kill
+// every web process, so the sandbox stays off there.
+bool sandboxWorks()
+{
+    if (geteuid() == 0 || g_getenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS"))
+        return false;
+    char* proxy = g_find_program_in_path("xdg-dbus-proxy");
+    const bool haveProxy = proxy != nullptr;
+    g_free(proxy);
+    const char* const probe[] = {"bwrap", "--ro-bind", "/", "/", "--unshare-all", "true", nullptr};
+    return haveProxy && programRuns(probe);
+}
+
+// Without a GPU render node, hardware acceleration can only fail or crawl
+// through a software GL; render in software from the start.
+WebKitHardwareAccelerationPolicy accelerationPolicy()
+{
+    GDir* dir = g_dir_open("/dev/dri", 0, nullptr);
+    bool renderNode = false;
+    if (dir) {
+        while (const char* name = g_dir_read_name(dir))
+            renderNode = renderNode || g_str_has_prefix(name, "renderD");
+        g_dir_close(dir);
+    }
+    return renderNode ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ON_DEMAND : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER;
+}
+
+void onSiteSchemeRequest(WebKitURISchemeRequest* request, gpointer)
+{
+    const LocalContent page = readSitePage(webkit_uri_scheme_request_get_uri(request), kMaxSitePage);
+    std::string body = page.bytes;
+    std::string type = page.contentType;
+    if (!page.error.empty()) {
+        body = "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Not found</title></head>"
+               "<body><h1>Not found</h1><p>This page is not part of Zelvo.</p></body></html>";
+        type = "text/html";
+    }
+    GBytes* bytes = g_bytes_new(body.data(), body.size());
+    GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+    g_bytes_unref(bytes);
+    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(body.size()));
+    g_object_unref(stream);
+    webkit_uri_scheme_response_set_status(response, page.error.empty() ? 200 : 404, nullptr);
+    webkit_uri_scheme_response_set_content_type(response, type.c_str());
+    webkit_uri_scheme_request_finish_with_response(request, response);
+    g_object_unref(response);
+}
+
+std::filesystem::path xdgDir(const char* base)
+{
+    return std::filesystem::path(base) / "zelvo" / "web";
+}
+
+} // namespace
+
+EnginePaths EnginePaths::fromEnvironment()
+{
+    return {xdgDir(g_get_user_data_dir()), xdgDir(g_get_user_cache_dir())};
+}
+
+EngineContext::EngineContext() : EngineContext(EnginePaths::fromEnvironment()) {}
+
+EngineContext::EngineContext(EnginePaths paths) : paths_(std::move(paths)), fetcher_(std::make_unique<HttpFetcher>())
+{
+    g_mkdir_with_parents(paths_.dataDir.c_str(), 0700);
+    g_mkdir_with_parents(paths_.cacheDir.c_str(), 0700);
+    createContext();
+    registerSiteScheme();
+    settings_ = webkit_settings_new_with_settings(
+        "zoom-text-only", TRUE, "javascript-can-open-windows-automatically", FALSE, "enable-developer-extras", FALSE,
+        "hardware-acceleration-policy", accelerationPolicy(), nullptr);
+}
+
+EngineContext::~EngineContext()
+{
+    g_clear_object(&settings_);
+    g_clear_object(&context_);
+}
+
+void EngineContext::createContext()
+{
+    WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
+        "base-data-directory", paths_.dataDir.c_str(), "base-cache-directory", paths_.cacheDir.c_str(), nullptr);
+    webkit_website_data_manager_set_tls_errors_policy(manager, WEBKIT_TLS_ERRORS_POLICY_FAIL);
+    webkit_website_data_manager_set_persistent_credential_storage_enabled(manager, FALSE);
+    context_ = webkit_web_context_new_with_website_data_manager(manager);
+    WebKitCookieManager* cookies = webkit_website_data_manager_get_cookie_manager(manager);
+    const std::string cookieFile = (paths_.dataDir / "cookies.sqlite").string();
+    webkit_cookie_manager_set_persistent_storage(cookies, cookieFile.c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+    g_object_unref(manager);
+
+    webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_WEB_BROWSER);
+    webkit_web_context_set_favicon_database_directory(context_, (paths_.cacheDir / "icondatabase").c_str());
+    // Must happen before the first web process starts.
+    sandboxed_ = sandboxWorks();
+    if (sandboxed_) {
+        webkit_web_context_set_sandbox_enabled(context_, TRUE);
+        webkit_web_context_add_path_to_sandbox(context_, paths_.dataDir.c_str(), FALSE);
+        webkit_web_context_add_path_to_sandbox(context_, paths_.cacheDir.c_str(), FALSE);
+    }
+}
+
+void EngineContext::registerSiteScheme()
+{
+    const std::string scheme(kSiteScheme);
+    webkit_web_context_register_uri_scheme(context_, scheme.c_str(), onSiteSchemeRequest, nullptr, nullptr);
+    WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_);
+    webkit_security_manager_register_uri_scheme_as_local(security, scheme.c_str());
+    webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
+}
+
+} // namespace zelvo::engine

@@ -1,0 +1,103 @@
+#include "browser/TypedAddress.h"
+
+#include "app/Utf8.h"
+
+#include <cctype>
+
+namespace zelvo {
+
+namespace {
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+}
+
+std::string_view trim(std::string_view text)
+{
+    while (!text.empty() && isSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
+}
+
+// Length of a leading URI scheme ("http" in "http://"), 0 when there is none.
+std::size_t schemeLength(std::string_view text)
+{
+    if (text.empty() || !std::isalpha(static_cast<unsigned char>(text[0])))
+        return 0;
+    std::size_t i = 1;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.')
+            break;
+        ++i;
+    }
+    return i < text.size() && text[i] == ':' ? i : 0;
+}
+
+bool keepsAsTyped(std::string_view text)
+{
+    const std::size_t n = schemeLength(text);
+    if (n == 0)
+        return false;
+    if (text.substr(n).starts_with("://"))
+        return true;
+    // Addresses without "//" that a browser loads as they stand; anything
+    // else before a colon ("localhost:8080") is a host with a port.
+    const std::string scheme = utf8::asciiLower(text.substr(0, n));
+    return scheme == "about" || scheme == "mailto" || scheme == "file" || scheme == "zelvo-site";
+}
+
+bool isScriptAddress(std::string_view text)
+{
+    const std::size_t n = schemeLength(text);
+    return n > 0 && utf8::equalsNoCase(text.substr(0, n), "javascript");
+}
+
+// Spaces inside a typed host name would make an invalid URI.
+std::string encodeSpaces(std::string_view text)
+{
+    std::string out;
+    for (char c : text) {
+        if (isSpace(c))
+            out += "%20";
+        else
+            out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+std::string FileUriFromPath(std::string_view absolutePath)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out = "file://";
+    for (char ch : absolutePath) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (std::isalnum(c) || std::string_view("/-._~!$&'()*+,;=:@").find(ch) != std::string_view::npos) {
+            out += ch;
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+        }
+    }
+    return out;
+}
+
+std::string NormalizeTypedAddress(std::string_view typed)
+{
+    const std::string_view text = trim(typed);
+    if (text.empty() || isScriptAddress(text))
+        return {};
+    if (text.front() == '/')
+        return FileUriFromPath(text);
+    if (keepsAsTyped(text))
+        return std::string(text);
+    return "http://" + encodeSpaces(text);
+}
+
+} // namespace zelvo

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+typedef struct _WebKitWebContext WebKitWebContext;
+typedef struct _WebKitSettings WebKitSettings;
+
+namespace zelvo::engine {
+
+class HttpFetcher;
+
+// Where the engine keeps cookies, cache and site data. Kept apart from the
+// user's own data files.
+struct EnginePaths {
+    std::filesystem::path dataDir;   // $XDG_DATA_HOME/zelvo/web: cookies.sqlite, local storage
+    std::filesystem::path cacheDir;  // $XDG_CACHE_HOME/zelvo/web: HTTP cache, favicons
+    static EnginePaths fromEnvironment();
+};
+
+// The one web engine context of the program. The app object creates it
+// before the first web view and hands it to every control; the panes and the
+// help window share its cookies, cache, settings and web processes. It also
+// owns the one HTTP session (fetcher()) of the hidden controls and the feeds.
+class EngineContext {
+public:
+    EngineContext();  // paths from the environment
+    explicit EngineContext(EnginePaths paths);
+    ~EngineContext();
+    EngineContext(const EngineContext&) = delete;
+    EngineContext& operator=(const EngineContext&) = delete;
+
+    WebKitWebContext* webContext() const { return context_; }
+    WebKitSettings* settings() const { return settings_; }  // shared by every view
+    HttpFetcher& fetcher() { return *fetcher_; }
+    const EnginePaths& paths() const { return paths_; }
+
+    // Whether web processes run in bubblewrap. Off when running as root or
+    // where bwrap cannot start (containers without user namespaces).
+    bool sandboxEnabled() const { return sandboxed_; }
+
+private:
+    void createContext();
+    void registerSiteScheme();
+
+    EnginePaths paths_;
+    WebKitWebContext* context_ = nullptr;
+    WebKitSettings* settings_ = nullptr;
+    std::unique_ptr<HttpFetcher> fetcher_;
+    bool sandboxed_ = false;
+};
+
+} // namespace zelvo::engine

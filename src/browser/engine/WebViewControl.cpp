@@ -1,0 +1,405 @@
+#include "browser/engine/WebViewControl.h"
+
+#include "browser/ErrorPage.h"
+#include "browser/TextZoom.h"
+#include "browser/TypedAddress.h"
+#include "browser/engine/EngineContext.h"
+
+#include <webkit2/webkit2.h>
+
+#include <cmath>
+#include <memory>
+#include <utility>
+
+namespace zelvo::engine {
+
+namespace {
+
+constexpr int kProgressMax = 10000;
+constexpr double kTwipsPerPixel = 15.0;
+constexpr auto kPendingStartLimit = std::chrono::seconds(3);
+
+int toPixels(double twips)
+{
+    return static_cast<int>(std::lround(twips / kTwipsPerPixel));
+}
+
+template <typename F>
+void raise(const F& event, auto... args)
+{
+    // A handler may replace the event while it runs.
+    if (auto copy = event)
+        copy(args...);
+}
+
+struct ScriptWait {
+    bool done = false;
+    std::optional<std::string> value;
+};
+
+void onOuterHtml(GObject* source, GAsyncResult* result, gpointer data)
+{
+    std::unique_ptr<std::shared_ptr<ScriptWait>> wait(static_cast<std::shared_ptr<ScriptWait>*>(data));
+    GError* error = nullptr;
+    JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
+    if (value && jsc_value_is_string(value)) {
+        char* text = jsc_value_to_string(value);
+        (*wait)->value = text ? text : "";
+        g_free(text);
+    }
+    g_clear_object(&value);
+    g_clear_error(&error);
+    (*wait)->done = true;
+}
+
+// Runs the main loop until `done` or the deadline; other handlers may run.
+void iterateUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done() && std::chrono::steady_clock::now() < end) {
+        const guint tick = g_timeout_add(10, [](gpointer) { return G_SOURCE_REMOVE; }, nullptr);
+        g_main_context_iteration(nullptr, TRUE);
+        if (GSource* source = g_main_context_find_source_by_id(nullptr, tick))
+            g_source_destroy(source);
+    }
+}
+
+} // namespace
+
+WebViewControl::WebViewControl(EngineContext& context, std::string homePage)
+    : homePage_(std::move(homePage)), zoomLevel_(kDefaultTextZoomLevel)
+{
+    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context.webContext(), "settings",
+                                         context.settings(), nullptr));
+    g_object_ref_sink(view_);
+    webkit_web_view_set_zoom_level(view_, TextZoomFactor(zoomLevel_));
+    gtk_widget_show(GTK_WIDGET(view_));
+    connectSignals();
+}
+
+WebViewControl::~WebViewControl()
+{
+    disarm();
+    g_signal_handlers_disconnect_by_data(view_, this);
+    if (GtkWidget* parent = gtk_widget_get_parent(GTK_WIDGET(view_)))
+        gtk_container_remove(GTK_CONTAINER(parent), GTK_WIDGET(view_));
+    g_object_unref(view_);
+}
+
+GtkWidget* WebViewControl::widget() const
+{
+    return GTK_WIDGET(view_);
+}
+
+void WebViewControl::connectSignals()
+{
+    g_signal_connect(view_, "load-changed", G_CALLBACK(onLoadChanged), this);
+    g_signal_connect(view_, "load-failed", G_CALLBACK(onLoadFailed), this);
+    g_signal_connect(view_, "notify::title", G_CALLBACK(onTitle), this);
+    g_signal_connect(view_, "notify::estimated-load-progress", G_CALLBACK(onEstimatedLoadProgress), this);
+    g_signal_connect(view_, "decide-policy", G_CALLBACK(onDecidePolicy), this);
+    g_signal_connect(view_, "create", G_CALLBACK(onCreate), this);
+    g_signal_connect(view_, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), this);
+}
+
+void WebViewControl::requestedLoad()
+{
+    pendingStart_ = true;
+    pendingSince_ = std::chrono::steady_clock::now();
+}
+
+bool WebViewControl::Navigate(const std::string& address)
+{
+    const std::string uri = NormalizeTypedAddress(address);
+    if (uri.empty())
+        return false;
+    requestedLoad();
+    webkit_web_view_load_uri(view_, uri.c_str());
+    return true;
+}
+
+bool WebViewControl::GoHome()
+{
+    return Navigate(homePage_);
+}
+
+bool WebViewControl::GoBack()
+{
+    if (!webkit_web_view_can_go_back(view_))
+        return false;
+    requestedLoad();
+    webkit_web_view_go_back(view_);
+    return true;
+}
+
+bool WebViewControl::GoForward()
+{
+    if (!webkit_web_view_can_go_forward(view_))
+        return false;
+    requestedLoad();
+    webkit_web_view_go_forward(view_);
+    return true;
+}
+
+bool WebViewControl::Refresh()
+{
+    if (LocationURL().empty())
+        return false;
+    requestedLoad();
+    webkit_web_view_reload(view_);
+    return true;
+}
+
+bool WebViewControl::Stop()
+{
+    const bool notStarted = pendingStart_ && !loading_;
+    webkit_web_view_stop_loading(view_);
+    // A load stopped before WebKit started it reports nothing; end it here.
+    if (notStarted)
+        armFallback(std::chrono::milliseconds(0));
+    return true;
+}
+
+bool WebViewControl::Busy() const
+{
+    const bool pending = pendingStart_ && std::chrono::steady_clock::now() - pendingSince_ < kPendingStartLimit;
+    // Not webkit_web_view_is_loading(): it stays true for a load stopped
+    // before it started.
+    return pending || loading_ || finishing_ || awaitingErrorPage_;
+}
+
+std::string WebViewControl::LocationURL() const
+{
+    const char* uri = webkit_web_view_get_uri(view_);
+    return uri ? uri : "";
+}
+
+std::string WebViewControl::LocationName() const
+{
+    return title_;
+}
+
+std::optional<std::string> WebViewControl::Document()
+{
+    if (LocationURL().empty())
+        return std::nullopt;
+    auto wait = std::make_shared<ScriptWait>();
+    GCancellable* cancellable = g_cancellable_new();
+    // The view may go away while the loop runs other handlers.
+    WebKitWebView* view = WEBKIT_WEB_VIEW(g_object_ref(view_));
+    static constexpr char script[] = "document.documentElement ? document.documentElement.outerHTML : null";
+    webkit_web_view_evaluate_javascript(view, script, -1, nullptr, nullptr, cancellable, onOuterHtml,
+                                        new std::shared_ptr<ScriptWait>(wait));
+    iterateUntil([&] { return wait->done; }, documentTimeout_);
+    g_cancellable_cancel(cancellable);
+    g_object_unref(cancellable);
+    g_object_unref(view);
+    return wait->done ? wait->value : std::nullopt;
+}
+
+bool WebViewControl::ExecWB(int command, int, std::optional<int> in, int& out)
+{
+    if (!ExecZoomCommand(command, in, zoomLevel_, out))
+        return false;
+    webkit_web_view_set_zoom_level(view_, TextZoomFactor(zoomLevel_));
+    return true;
+}
+
+void WebViewControl::SetVisible(bool visible)
+{
+    visible_ = visible;
+    gtk_widget_set_visible(GTK_WIDGET(view_), visible);
+}
+
+void WebViewControl::SetLeft(double twips)
+{
+    left_ = twips;
+    applyPosition();
+}
+
+void WebViewControl::SetTop(double twips)
+{
+    top_ = twips;
+    applyPosition();
+}
+
+void WebViewControl::SetWidth(double twips)
+{
+    width_ = twips;
+    applySize();
+}
+
+void WebViewControl::SetHeight(double twips)
+{
+    height_ = twips;
+    applySize();
+}
+
+void WebViewControl::applyPosition()
+{
+    GtkWidget* parent = gtk_widget_get_parent(GTK_WIDGET(view_));
+    if (GTK_IS_FIXED(parent))
+        gtk_fixed_move(GTK_FIXED(parent), GTK_WIDGET(view_), toPixels(left_), toPixels(top_));
+    else if (GTK_IS_LAYOUT(parent))
+        gtk_layout_move(GTK_LAYOUT(parent), GTK_WIDGET(view_), toPixels(left_), toPixels(top_));
+}
+
+void WebViewControl::applySize()
+{
+    const int w = toPixels(width_);
+    const int h = toPixels(height_);
+    gtk_widget_set_size_request(GTK_WIDGET(view_), w > 0 ? w : -1, h > 0 ? h : -1);
+}
+
+void WebViewControl::disarm()
+{
+    if (fallbackId_)
+        g_source_remove(std::exchange(fallbackId_, 0));
+    if (barrier_) {
+        g_cancellable_cancel(barrier_);
+        g_clear_object(&barrier_);
+    }
+}
+
+void WebViewControl::armFallback(std::chrono::milliseconds delay)
+{
+    if (fallbackId_)
+        g_source_remove(fallbackId_);
+    fallbackId_ = g_timeout_add(static_cast<guint>(delay.count()), [](gpointer self) {
+        auto* control = static_cast<WebViewControl*>(self);
+        control->fallbackId_ = 0;
+        control->completeLoad();
+        return G_SOURCE_REMOVE;
+    }, this);
+}
+
+// WebKit may report a page's title only after LOAD_FINISHED. Asking the page
+// for it ends the load with LocationName current in DownloadComplete.
+void WebViewControl::beginFinishing()
+{
+    disarm();
+    finishing_ = true;
+    barrier_ = g_cancellable_new();
+    struct Barrier {
+        GCancellable* cancellable;
+        WebViewControl* control;
+    };
+    auto* barrier = new Barrier{G_CANCELLABLE(g_object_ref(barrier_)), this};
+    webkit_web_view_evaluate_javascript(
+        view_, "document.title", -1, nullptr, nullptr, barrier_,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<Barrier> b(static_cast<Barrier*>(data));
+            JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
+            const bool cancelled = g_cancellable_is_cancelled(b->cancellable);
+            g_object_unref(b->cancellable);
+            if (!cancelled && value && jsc_value_is_string(value)) {
+                char* title = jsc_value_to_string(value);
+                b->control->title_ = title ? title : "";
+                g_free(title);
+            }
+            g_clear_object(&value);
+            if (!cancelled)
+                b->control->completeLoad();
+        },
+        barrier);
+    armFallback(std::chrono::seconds(2));
+}
+
+void WebViewControl::completeLoad()
+{
+    disarm();
+    pendingStart_ = false;
+    loading_ = false;
+    finishing_ = false;
+    awaitingErrorPage_ = false;
+    errorPageStarted_ = false;
+    raise(ProgressChange, -1, kProgressMax);
+    raise(DownloadComplete);
+}
+
+void WebViewControl::onLoadChanged(WebKitWebView*, int event, void* self)
+{
+    auto* control = static_cast<WebViewControl*>(self);
+    control->pendingStart_ = false;
+    if (event == WEBKIT_LOAD_STARTED) {
+        // A new load ends the one still settling.
+        if (control->finishing_)
+            control->completeLoad();
+        control->loading_ = true;
+        control->errorPageStarted_ = control->awaitingErrorPage_;
+    } else if (event == WEBKIT_LOAD_COMMITTED) {
+        onTitle(control->view_, nullptr, control);
+    } else if (event == WEBKIT_LOAD_FINISHED) {
+        if (control->awaitingErrorPage_ && !control->errorPageStarted_)
+            control->armFallback(std::chrono::seconds(3));
+        else
+            control->beginFinishing();
+    }
+}
+
+int WebViewControl::onLoadFailed(WebKitWebView* view, int, const char* uri, GError* error, void* self)
+{
+    auto* control = static_cast<WebViewControl*>(self);
+    control->pendingStart_ = false;
+    // A stopped load, or a response handed over as a download, shows nothing.
+    if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)
+        || g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE))
+        return TRUE;
+    // Our own page, so that its text is ours and every outside string is escaped.
+    const std::string page = LoadErrorPage(uri ? uri : "", error ? error->message : "");
+    control->awaitingErrorPage_ = true;
+    control->errorPageStarted_ = false;
+    webkit_web_view_load_alternate_html(view, page.c_str(), uri, nullptr);
+    return TRUE;
+}
+
+void WebViewControl::onTitle(WebKitWebView* view, GParamSpec*, void* self)
+{
+    const char* title = webkit_web_view_get_title(view);
+    static_cast<WebViewControl*>(self)->title_ = title ? title : "";
+}
+
+void WebViewControl::onEstimatedLoadProgress(WebKitWebView* view, GParamSpec*, void* self)
+{
+    auto* control = static_cast<WebViewControl*>(self);
+    if (!control->loading_)
+        return;
+    const double progress = webkit_web_view_get_estimated_load_progress(view);
+    raise(control->ProgressChange, static_cast<int>(std::lround(progress * kProgressMax)), kProgressMax);
+}
+
+int WebViewControl::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, int type, void* self)
+{
+    if (type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
+        return FALSE;
+    auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+    if (webkit_response_policy_decision_is_mime_type_supported(response)
+        || !webkit_response_policy_decision_is_main_frame_main_resource(response))
+        return FALSE;
+    // Archives and programs are files to save, never pages to show.
+    WebKitURIRequest* request = webkit_response_policy_decision_get_request(response);
+    const std::string uri = webkit_uri_request_get_uri(request);
+    webkit_policy_decision_ignore(decision);
+    raise(static_cast<WebViewControl*>(self)->onDownloadRequested, uri);
+    return TRUE;
+}
+
+GtkWidget* WebViewControl::onCreate(WebKitWebView* view, WebKitNavigationAction* action, void*)
+{
+    // No pop-up windows: a link the user clicked opens in this pane instead.
+    if (webkit_navigation_action_is_user_gesture(action)) {
+        WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+        webkit_web_view_load_request(view, request);
+    }
+    return nullptr;
+}
+
+void WebViewControl::onWebProcessTerminated(WebKitWebView*, int, void* self)
+{
+    // No LOAD_FINISHED comes from a dead process; end the load so Busy clears.
+    auto* control = static_cast<WebViewControl*>(self);
+    if (control->Busy())
+        control->completeLoad();
+}
+
+} // namespace zelvo::engine

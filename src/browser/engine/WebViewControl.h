@@ -1,0 +1,105 @@
+#pragma once
+
+#include "browser/BrowserControl.h"
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+typedef struct _GtkWidget GtkWidget;
+typedef struct _WebKitWebView WebKitWebView;
+typedef struct _WebKitPolicyDecision WebKitPolicyDecision;
+typedef struct _WebKitNavigationAction WebKitNavigationAction;
+typedef struct _GError GError;
+typedef struct _GParamSpec GParamSpec;
+typedef struct _GCancellable GCancellable;
+
+namespace zelvo::engine {
+
+class EngineContext;
+
+// The visible browser control of the panes and the help window: a web view
+// in the program's one engine context. Put widget() into a container; when
+// that container is a GtkFixed or GtkLayout, Left and Top move it there.
+class WebViewControl : public BrowserControl {
+public:
+    explicit WebViewControl(EngineContext& context, std::string homePage = "about:blank");
+    ~WebViewControl() override;
+    WebViewControl(const WebViewControl&) = delete;
+    WebViewControl& operator=(const WebViewControl&) = delete;
+
+    GtkWidget* widget() const;
+    void setHomePage(std::string address) { homePage_ = std::move(address); }
+    const std::string& homePage() const { return homePage_; }
+    // How long Document() waits for the page to answer.
+    void setDocumentTimeout(std::chrono::milliseconds timeout) { documentTimeout_ = timeout; }
+
+    // A main-frame response the view cannot show (an archive, a program) is
+    // handed here instead of being loaded; without a handler it is dropped.
+    std::function<void(const std::string& uri)> onDownloadRequested;
+
+    bool Navigate(const std::string& address) override;
+    bool GoHome() override;
+    bool GoBack() override;
+    bool GoForward() override;
+    bool Refresh() override;
+    bool Stop() override;
+
+    bool Busy() const override;
+    std::string LocationURL() const override;
+    std::string LocationName() const override;
+    std::optional<std::string> Document() override;
+
+    bool ExecWB(int command, int option, std::optional<int> in, int& out) override;
+
+    bool Visible() const override { return visible_; }
+    void SetVisible(bool visible) override;
+    double Left() const override { return left_; }
+    double Top() const override { return top_; }
+    double Width() const override { return width_; }
+    double Height() const override { return height_; }
+    void SetLeft(double twips) override;
+    void SetTop(double twips) override;
+    void SetWidth(double twips) override;
+    void SetHeight(double twips) override;
+
+private:
+    void connectSignals();
+    void applyPosition();
+    void applySize();
+    void requestedLoad();
+    void beginFinishing();
+    void completeLoad();
+    void armFallback(std::chrono::milliseconds delay);
+    void disarm();
+
+    // Signal handlers; WebKit's enums arrive as int.
+    static void onLoadChanged(WebKitWebView* view, int event, void* self);
+    static int onLoadFailed(WebKitWebView* view, int event, const char* uri, GError* error, void* self);
+    static void onTitle(WebKitWebView* view, GParamSpec* pspec, void* self);
+    static void onEstimatedLoadProgress(WebKitWebView* view, GParamSpec* pspec, void* self);
+    static int onDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision, int type, void* self);
+    static GtkWidget* onCreate(WebKitWebView* view, WebKitNavigationAction* action, void* self);
+    static void onWebProcessTerminated(WebKitWebView* view, int reason, void* self);
+
+    WebKitWebView* view_ = nullptr;
+    std::string homePage_;
+    std::chrono::milliseconds documentTimeout_{5000};
+    // Asked to load, WebKit has not reported a start yet. Same-page jumps
+    // never start a load, so this counts only for a short while.
+    bool pendingStart_ = false;
+    std::chrono::steady_clock::time_point pendingSince_;
+    bool loading_ = false;            // from LOAD_STARTED on
+    bool awaitingErrorPage_ = false;  // a load failed, our error page is on its way
+    bool errorPageStarted_ = false;
+    // LOAD_FINISHED came; waiting until the page's title has reached us.
+    bool finishing_ = false;
+    GCancellable* barrier_ = nullptr;
+    unsigned fallbackId_ = 0;  // ends a load whose last step never comes
+    std::string title_;        // of the page on show
+    int zoomLevel_;
+    bool visible_ = true;
+    double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+};
+
+} // namespace zelvo::engine

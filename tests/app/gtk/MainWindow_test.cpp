@@ -1,0 +1,52 @@
+#include "browser/gtk/Pane.h"
+#include "support/MainWindowFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace zelvo::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class MainWindowLoad : public MainWindowTest {};
+
+TEST_F(MainWindowLoad, FirstStartResetsTheNewsPageAndOpensTheSidebar)
+{
+    MainWindow& w = openWindow();
+    EXPECT_EQ(readFile(dataFile("VelmarchFeeds.html")), "B\r\n");
+    EXPECT_TRUE(w.layout().SidebarOpen());
+    EXPECT_FALSE(w.loading());
+    EXPECT_TRUE(waitFor([&] { return w.get_title() == "Home - brought to you by Velmarch Software"; }));
+    EXPECT_EQ(server.hits("/ZelvoStatus.htm"), 1);
+}
+
+TEST_F(MainWindowLoad, SilentStatusSiteDelaysTheLoadAtMostTenSeconds)
+{
+    server.route("/ZelvoStatus.htm", LoopbackServer::Response{.never = true});
+    const auto start = std::chrono::steady_clock::now();
+    MainWindow& w = openWindow();
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, 13s);
+    EXPECT_TRUE(w.layout().SidebarOpen());
+    EXPECT_EQ(server.hits("/ZelvoUses.htm"), 1);
+}
+
+TEST_F(MainWindowLoad, ClosingWritesTheNotesAndZipFiles)
+{
+    writeFile(dataFile("ZipQV.dll"), "\"90210\"\r\n");
+    writeFile(dataFile("NotesQV.dll"), "first\r\nsecond\r\n");
+    MainWindow& w = openWindow();
+    EXPECT_EQ(w.notesText(), "first\r\nsecond");
+    std::filesystem::remove(dataFile("NotesQV.dll"));
+    bool closing = false;
+    w.onClosing = [&] { closing = true; };
+    w.close();
+    EXPECT_TRUE(waitFor([&] { return closing; }));
+    EXPECT_EQ(readFile(dataFile("NotesQV.dll")), "first\r\nsecond\r\n");
+    EXPECT_EQ(readFile(dataFile("ZipQV.dll")), "90210\r\n");
+}
+
+} // namespace
+} // namespace zelvo::test

@@ -1,0 +1,46 @@
+#include "browser/TwipsToPixels.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace zelvo {
+namespace {
+
+TEST(TwipsToPixels, EdgesRoundToTheNearestPixelLine)
+{
+    EXPECT_EQ(twipsToPixels(0), 0);
+    EXPECT_EQ(twipsToPixels(120), 8);
+    EXPECT_EQ(twipsToPixels(7), 0);
+    EXPECT_EQ(twipsToPixels(7.5), 1); // halves round up
+    EXPECT_EQ(twipsToPixels(-50), -3);
+    EXPECT_EQ(twipsToPixels(-52.5), -3);
+    EXPECT_EQ(twipsToPixels(std::numeric_limits<double>::quiet_NaN()), 0);
+    EXPECT_EQ(twipsToPixels(1e300), 1'000'000);
+    EXPECT_EQ(pixelsToTwips(1024), 15360);
+}
+
+TEST(TwipsToPixels, RectanglesThatTouchInTwipsTouchInPixels)
+{
+    // A title centred at a fractional place, and two controls sharing an edge.
+    EXPECT_EQ(toPixelRect(3002.5, 105, 2205, 375), (PixelRect{200, 7, 147, 25}));
+    for (double left = 0; left < 60; left += 0.5) {
+        const PixelRect a = toPixelRect(left, 0, 1002.5, 100);
+        const PixelRect b = toPixelRect(left + 1002.5, 0, 40, 100);
+        EXPECT_EQ(a.x + a.width, b.x) << left;
+    }
+    Control brw1;
+    brw1.left = 2580;
+    brw1.top = 500;
+    brw1.width = 9180;
+    brw1.height = 10345;
+    EXPECT_EQ(toPixelRect(brw1), (PixelRect{172, 33, 612, 690}));
+}
+
+TEST(TwipsToPixels, PanelRectangleBecomesTwipsInTheWindowsOrder)
+{
+    EXPECT_EQ(panelRectToTwips(400, 2, 535, 18), (TwipsRect{6000, 30, 2025, 240}));
+}
+
+} // namespace
+} // namespace zelvo
