@@ -165,11 +165,12 @@ std::string formatSettings(const SettingsText& settings)
     std::string out;
     for (const Key& key : kKeys)
         out += std::string(key.name) + "=" + escape(key.format(settings.settings)) + "\n";
-    // Kept lines are written as they were read; a line break inside one
-    // (only possible when set by code) must not add a line.
+    // Kept lines are written as they were read; a line feed inside one (only
+    // possible when set by code) must not add a line. A CR inside a line is
+    // read as part of it, so it stays: dropping it would join the text around
+    // it into something else, even a key ("home\r_page=x").
     for (std::string line : settings.otherLines) {
         std::erase(line, '\n');
-        std::erase(line, '\r');
         out += line + "\n";
     }
     return utf8::sanitize(out);

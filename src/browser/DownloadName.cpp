@@ -82,7 +82,10 @@ std::string sanitizeDownloadName(std::string_view suggested)
         return std::string(name);
     const std::string_view ext = downloadExtension(name);
     const std::string_view stem = name.substr(0, name.size() - ext.size());
-    return std::string(cutToBytes(stem, kMaxDownloadNameBytes - ext.size())) + std::string(ext);
+    // The cut may end on a blank; trimmed again so the name stays as clean
+    // as a short one.
+    const std::string shortened = std::string(cutToBytes(stem, kMaxDownloadNameBytes - ext.size())) + std::string(ext);
+    return std::string(trim(shortened));
 }
 
 std::string uniqueDownloadName(const std::function<bool(const std::string&)>& exists, std::string_view suggested)
