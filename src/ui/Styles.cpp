@@ -15,7 +15,7 @@ constexpr const char* kStyles = R"css(
 #cmdSplit, #cmdMergeUp { padding: 0 4px; min-height: 0; }
 #up1, #down1, #up2, #down2, #SideArrowRight, #SideArrowLeft { font-size: 8.25pt; }
 #tb1, #tb2 { padding: 0; }
-#tb1 button, #tb2 button { padding: 1px; min-height: 0; min-width: 0; }
+#tb1 button, #tb2 button { padding: 1px; margin: 0; min-height: 0; min-width: 0; border-width: 1px; }
 .sidebar-heading { font-size: 6.75pt; font-weight: bold; color: @theme_selected_bg_color; }
 .bookmark-label { font-size: 6.75pt; font-weight: bold; }
 .bookmark-title { font-family: "URW Bookman", "C059", serif; font-weight: bold; font-size: 15.75pt; }

@@ -115,7 +115,11 @@ void Pane::buildToolbar()
     toolbar_.set_show_arrow(false);
     for (const ToolbarButton& b : kToolbarButtons) {
         auto* button = Gtk::make_managed<Gtk::ToolButton>();
-        button->set_icon_name(b.icon);
+        // Seven buttons share 164 pixels: 16-pixel pictures whatever the theme's toolbar size.
+        auto* picture = Gtk::make_managed<Gtk::Image>();
+        picture->set_from_icon_name(b.icon, Gtk::ICON_SIZE_MENU);
+        picture->set_pixel_size(16);
+        button->set_icon_widget(*picture);
         button->set_label(b.key);
         button->set_tooltip_text(b.tooltip);
         button->set_name(std::string(id_ == PaneId::Top ? "tb1" : "tb2") + "." + b.key);
