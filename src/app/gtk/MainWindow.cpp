@@ -10,6 +10,7 @@
 #include "commands/gtk/StatusBarView.h"
 #include "sidebar/gtk/GadgetsView.h"
 #include "sidebar/gtk/NewsView.h"
+#include "ui/AccessibleIds.h"
 #include "ui/Styles.h"
 
 #include <chrono>
@@ -94,6 +95,7 @@ MainWindow::MainWindow(AppServices& services)
     w_ = std::make_unique<Widgets>(*this, settings_.homePage);
     buildWidgets();
     registerControls();
+    ui::exposeAccessibleIds(*this);
     layout_.setTitleLabelWidth(w_->bm1.titleWidthTwips());
     applyLayout();
     startTimers();
