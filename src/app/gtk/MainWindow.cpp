@@ -13,6 +13,7 @@
 #include "ui/AccessibleIds.h"
 #include "ui/Styles.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace zelvo {
@@ -435,21 +436,32 @@ void MainWindow::onMemoryTimer()
 
 WindowSize MainWindow::outerSizeTwips() const
 {
+    // W and H include the frame and caption the window manager draws around
+    // us; the allocation is ours, the decoration size was read at the last
+    // configure event (asking the X server on every use would cost a round
+    // trip ten times a second).
     const Gtk::Allocation a = get_allocation();
-    int width = a.get_width();
-    int height = a.get_height();
-    // The frame and caption belong to W and H: add what the window manager draws around us.
-    if (auto window = const_cast<MainWindow*>(this)->get_window()) {
-        Gdk::Rectangle frame;
-        window->get_frame_extents(frame);
-        const int decorationW = frame.get_width() - window->get_width();
-        const int decorationH = frame.get_height() - window->get_height();
-        if (decorationW > 0 && decorationW < 200)
-            width += decorationW;
-        if (decorationH > 0 && decorationH < 200)
-            height += decorationH;
-    }
-    return {pixelsToTwips(width), pixelsToTwips(height)};
+    return {pixelsToTwips(a.get_width() + decoration_.width), pixelsToTwips(a.get_height() + decoration_.height)};
+}
+
+void MainWindow::readDecorationSize()
+{
+    auto window = get_window();
+    if (!window)
+        return;
+    Gdk::Rectangle frame;
+    window->get_frame_extents(frame);
+    const int w = frame.get_width() - window->get_width();
+    const int h = frame.get_height() - window->get_height();
+    // Without a window manager the frame is the window itself.
+    decoration_ = {std::clamp(w, 0, 200), std::clamp(h, 0, 200)};
+}
+
+bool MainWindow::on_configure_event(GdkEventConfigure* event)
+{
+    const bool handled = Gtk::Window::on_configure_event(event);
+    readDecorationSize();
+    return handled;
 }
 
 void MainWindow::on_size_allocate(Gtk::Allocation& allocation)

@@ -64,6 +64,7 @@ public:
 protected:
     bool on_delete_event(GdkEventAny* event) override;
     void on_size_allocate(Gtk::Allocation& allocation) override;
+    bool on_configure_event(GdkEventConfigure* event) override;
 
 private:
     struct Widgets;
@@ -76,6 +77,7 @@ private:
     void startTimers();
     void onMemoryTimer();
     WindowSize outerSizeTwips() const;
+    void readDecorationSize();
     bool onCanvasButtonPress(GdkEventButton* event);
     bool onCanvasMotion(GdkEventMotion* event);
 
@@ -89,6 +91,10 @@ private:
     bool closing_ = false;
     std::string caption_;
     WindowSize lastSize_;
+    struct {
+        int width = 0;
+        int height = 0;
+    } decoration_;
 };
 
 } // namespace zelvo
