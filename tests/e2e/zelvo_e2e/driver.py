@@ -20,7 +20,7 @@ import pyatspi  # noqa: E402
 from . import site  # noqa: E402
 
 XK_RETURN = 0xFF0D
-XK_ALT_L = 0xFFE9
+MOD1_MASK = 1 << 3  # Alt
 XK_F4 = 0xFFC1
 
 
@@ -256,9 +256,11 @@ class Zelvo:
         self.address_entry("Add1").queryComponent().grabFocus()
         wait_for("the main window to be active",
                  lambda: has_state(self.find("frmZelvo"), pyatspi.STATE_ACTIVE))
-        pyatspi.Registry.generateKeyboardEvent(XK_ALT_L, None, pyatspi.KEY_PRESS)
-        key(XK_F4)
-        pyatspi.Registry.generateKeyboardEvent(XK_ALT_L, None, pyatspi.KEY_RELEASE)
+        pyatspi.Registry.generateKeyboardEvent(MOD1_MASK, None, pyatspi.KEY_LOCKMODIFIERS)
+        try:
+            key(XK_F4)
+        finally:
+            pyatspi.Registry.generateKeyboardEvent(MOD1_MASK, None, pyatspi.KEY_UNLOCKMODIFIERS)
 
     def wait_exit(self, timeout):
         return wait_for("Zelvo to end", lambda: not self.running(), timeout)
