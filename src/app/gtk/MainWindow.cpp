@@ -4,6 +4,7 @@
 #include "bookmarks/gtk/BookmarkBarView.h"
 #include "bookmarks/gtk/MagicBookmarksView.h"
 #include "browser/TwipsToPixels.h"
+#include "browser/engine/Downloads.h"
 #include "browser/engine/EngineContext.h"
 #include "browser/engine/LightControl.h"
 #include "browser/gtk/Pane.h"
@@ -163,6 +164,8 @@ void MainWindow::buildWidgets()
     w.notesFrame.put(w.notesScroller, twipsToPixels(60), twipsToPixels(360));
 
     w.news.loadPhotoOfTheDay = [this] { w_->gadgets.LoadPhotoOfTheDay(); };
+    // The update archive the status page links to is saved like any download.
+    w.webstatus.onDownloadRequested = [this](const std::string& uri) { engine().downloads().start(uri); };
     w.root.show_all();
 }
 

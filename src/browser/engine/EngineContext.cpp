@@ -1,6 +1,7 @@
 #include "browser/engine/EngineContext.h"
 
 #include "browser/BundledSite.h"
+#include "browser/engine/Downloads.h"
 #include "browser/engine/HttpFetcher.h"
 #include "browser/engine/LocalContent.h"
 
@@ -95,6 +96,7 @@ EngineContext::EngineContext(EnginePaths paths) : paths_(std::move(paths)), fetc
     g_mkdir_with_parents(paths_.cacheDir.c_str(), 0700);
     createContext();
     registerSiteScheme();
+    downloads_ = std::make_unique<Downloads>(context_);
     settings_ = webkit_settings_new_with_settings(
         "zoom-text-only", TRUE, "javascript-can-open-windows-automatically", FALSE, "enable-developer-extras", FALSE,
         "hardware-acceleration-policy", accelerationPolicy(), nullptr);
@@ -102,6 +104,7 @@ EngineContext::EngineContext(EnginePaths paths) : paths_(std::move(paths)), fetc
 
 EngineContext::~EngineContext()
 {
+    downloads_.reset();
     g_clear_object(&settings_);
     g_clear_object(&context_);
 }

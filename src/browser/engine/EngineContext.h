@@ -1,5 +1,7 @@
 #pragma once
 
+#include "browser/Permissions.h"
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -9,6 +11,7 @@ typedef struct _WebKitSettings WebKitSettings;
 
 namespace zelvo::engine {
 
+class Downloads;
 class HttpFetcher;
 
 // Where the engine keeps cookies, cache and site data. Kept apart from the
@@ -35,6 +38,10 @@ public:
     WebKitSettings* settings() const { return settings_; }  // shared by every view
     HttpFetcher& fetcher() { return *fetcher_; }
     const EnginePaths& paths() const { return paths_; }
+    // Every download of every view and of the program itself.
+    Downloads& downloads() { return *downloads_; }
+    // What the user allowed or refused sites in this run; shared by all views.
+    PermissionAnswers& permissionAnswers() { return permissionAnswers_; }
 
     // Whether web processes run in bubblewrap. Off when running as root or
     // where bwrap cannot start (containers without user namespaces).
@@ -48,6 +55,8 @@ private:
     WebKitWebContext* context_ = nullptr;
     WebKitSettings* settings_ = nullptr;
     std::unique_ptr<HttpFetcher> fetcher_;
+    std::unique_ptr<Downloads> downloads_;
+    PermissionAnswers permissionAnswers_;
     bool sandboxed_ = false;
 };
 

@@ -1,10 +1,12 @@
 #include "browser/engine/WebViewControl.h"
 
+#include "browser/BrowsingPages.h"
 #include "browser/ErrorPage.h"
 #include "browser/TextZoom.h"
 #include "browser/TypedAddress.h"
 #include "browser/engine/EngineContext.h"
 
+#include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
 
 #include <cmath>
@@ -64,10 +66,26 @@ void iterateUntil(const std::function<bool()>& done, std::chrono::milliseconds l
     }
 }
 
+// Archives and programs, and anything the server sends as an attachment, are
+// files to save, never pages to show.
+bool isDownload(WebKitResponsePolicyDecision* response)
+{
+    if (!webkit_response_policy_decision_is_mime_type_supported(response))
+        return true;
+    WebKitURIResponse* r = webkit_response_policy_decision_get_response(response);
+    SoupMessageHeaders* headers = r ? webkit_uri_response_get_http_headers(r) : nullptr;
+    char* disposition = nullptr;
+    if (!headers || !soup_message_headers_get_content_disposition(headers, &disposition, nullptr))
+        return false;
+    const bool attachment = g_ascii_strcasecmp(disposition, "attachment") == 0;
+    g_free(disposition);
+    return attachment;
+}
+
 } // namespace
 
 WebViewControl::WebViewControl(EngineContext& context, std::string homePage)
-    : homePage_(std::move(homePage)), zoomLevel_(kDefaultTextZoomLevel)
+    : context_(context), homePage_(std::move(homePage)), zoomLevel_(kDefaultTextZoomLevel)
 {
     view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context.webContext(), "settings",
                                          context.settings(), nullptr));
@@ -80,6 +98,10 @@ WebViewControl::WebViewControl(EngineContext& context, std::string homePage)
 WebViewControl::~WebViewControl()
 {
     disarm();
+    dropPendingRequests();
+    if (crashPageId_)
+        g_source_remove(crashPageId_);
+    g_signal_handlers_disconnect_by_data(webkit_web_view_get_find_controller(view_), this);
     g_signal_handlers_disconnect_by_data(view_, this);
     if (GtkWidget* parent = gtk_widget_get_parent(GTK_WIDGET(view_)))
         gtk_container_remove(GTK_CONTAINER(parent), GTK_WIDGET(view_));
@@ -100,12 +122,14 @@ void WebViewControl::connectSignals()
     g_signal_connect(view_, "decide-policy", G_CALLBACK(onDecidePolicy), this);
     g_signal_connect(view_, "create", G_CALLBACK(onCreate), this);
     g_signal_connect(view_, "web-process-terminated", G_CALLBACK(onWebProcessTerminated), this);
+    connectRequestSignals();
 }
 
 void WebViewControl::requestedLoad()
 {
     pendingStart_ = true;
     pendingSince_ = std::chrono::steady_clock::now();
+    crashed_ = false;
 }
 
 bool WebViewControl::Navigate(const std::string& address)
@@ -143,6 +167,13 @@ bool WebViewControl::GoForward()
 
 bool WebViewControl::Refresh()
 {
+    if (crashed_) {
+        // The dead page has nothing to reload; load its address anew.
+        const std::string uri = crashedUri_;
+        requestedLoad();
+        webkit_web_view_load_uri(view_, uri.c_str());
+        return true;
+    }
     if (LocationURL().empty())
         return false;
     requestedLoad();
@@ -327,6 +358,8 @@ void WebViewControl::onLoadChanged(WebKitWebView*, int event, void* self)
             control->completeLoad();
         control->loading_ = true;
         control->errorPageStarted_ = control->awaitingErrorPage_;
+        // Questions of the page being left go away unanswered: refused.
+        control->denyPendingPermissions();
     } else if (event == WEBKIT_LOAD_COMMITTED) {
         onTitle(control->view_, nullptr, control);
     } else if (event == WEBKIT_LOAD_FINISHED) {
@@ -346,10 +379,8 @@ int WebViewControl::onLoadFailed(WebKitWebView* view, int, const char* uri, GErr
         || g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE))
         return TRUE;
     // Our own page, so that its text is ours and every outside string is escaped.
-    const std::string page = LoadErrorPage(uri ? uri : "", error ? error->message : "");
-    control->awaitingErrorPage_ = true;
-    control->errorPageStarted_ = false;
-    webkit_web_view_load_alternate_html(view, page.c_str(), uri, nullptr);
+    control->showErrorPage(LoadErrorPage(uri ? uri : "", error ? error->message : ""), uri ? uri : "");
+    (void)view;
     return TRUE;
 }
 
@@ -373,13 +404,18 @@ int WebViewControl::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decisio
     if (type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
         return FALSE;
     auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
-    if (webkit_response_policy_decision_is_mime_type_supported(response)
-        || !webkit_response_policy_decision_is_main_frame_main_resource(response))
+    if (!webkit_response_policy_decision_is_main_frame_main_resource(response) || !isDownload(response))
         return FALSE;
-    // Archives and programs are files to save, never pages to show.
     WebKitURIRequest* request = webkit_response_policy_decision_get_request(response);
     const std::string uri = webkit_uri_request_get_uri(request);
-    webkit_policy_decision_ignore(decision);
+    // An error answer is the server's message, not the file.
+    const guint status = webkit_uri_response_get_status_code(webkit_response_policy_decision_get_response(response));
+    if (status != 0 && (status < 200 || status > 299)) {
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
+    // The engine's downloads take over this very response (no second request).
+    webkit_policy_decision_download(decision);
     raise(static_cast<WebViewControl*>(self)->onDownloadRequested, uri);
     return TRUE;
 }
@@ -394,12 +430,43 @@ GtkWidget* WebViewControl::onCreate(WebKitWebView* view, WebKitNavigationAction*
     return nullptr;
 }
 
-void WebViewControl::onWebProcessTerminated(WebKitWebView*, int, void* self)
+void WebViewControl::onWebProcessTerminated(WebKitWebView*, int reason, void* self)
 {
     // No LOAD_FINISHED comes from a dead process; end the load so Busy clears.
     auto* control = static_cast<WebViewControl*>(self);
     if (control->Busy())
         control->completeLoad();
+    control->dropPendingRequests();
+    control->fullScreen_ = false;
+    control->crashed_ = true;
+    control->crashedUri_ = control->LocationURL();
+    const bool killed = reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API;
+    struct CrashPage {
+        WebViewControl* control;
+        bool killed;
+    };
+    if (control->crashPageId_)
+        g_source_remove(control->crashPageId_);
+    // Let the engine finish with the dead process before a new one starts.
+    control->crashPageId_ = g_idle_add_full(
+        G_PRIORITY_DEFAULT_IDLE,
+        [](gpointer data) {
+            auto* page = static_cast<CrashPage*>(data);
+            page->control->crashPageId_ = 0;
+            if (page->control->crashed_)
+                page->control->showErrorPage(zelvo::CrashPage(page->control->crashedUri_, page->killed),
+                                             page->control->crashedUri_);
+            return G_SOURCE_REMOVE;
+        },
+        new CrashPage{control, killed}, [](gpointer data) { delete static_cast<CrashPage*>(data); });
+}
+
+void WebViewControl::showErrorPage(const std::string& html, const std::string& uri)
+{
+    awaitingErrorPage_ = true;
+    errorPageStarted_ = false;
+    // The page's address stays the failed one, so Refresh and the address box keep it.
+    webkit_web_view_load_alternate_html(view_, html.c_str(), uri.empty() ? nullptr : uri.c_str(), nullptr);
 }
 
 } // namespace zelvo::engine

@@ -2,7 +2,13 @@
 
 #include "app/OutsideAddresses.h"
 #include "app/gtk/WindowContext.h"
+#include "browser/TextZoom.h"
+#include "browser/engine/Downloads.h"
+#include "browser/engine/EngineContext.h"
 #include "browser/engine/WebViewControl.h"
+#include "browser/gtk/DownloadsView.h"
+#include "browser/gtk/FindBar.h"
+#include "browser/gtk/PanePrompts.h"
 
 #include <array>
 
@@ -49,12 +55,15 @@ Pane::Pane(WindowContext& window, PaneId id, const std::string& homePage)
     connectAddressBox();
     buildToolbar();
     buildZoomArrows();
+    buildFrame();
     startFollowTimer();
 }
 
 Pane::~Pane()
 {
     followTimer_.disconnect();
+    windowKeys_.disconnect();
+    browser_->onFullScreen = nullptr;
 }
 
 BrowserControl& Pane::browser()
@@ -128,6 +137,16 @@ void Pane::buildZoomArrows()
           std::tuple{&zoomOut_, &zoomOutGlyph_, top ? "down1" : "down2", "Zoom out", ZoomDirection::Out}}) {
         box->set_name(name);
         box->set_visible_window(false);
+        // Reachable with Tab and worked with Enter or Space like a button.
+        box->set_can_focus(true);
+        box->add_events(Gdk::KEY_PRESS_MASK);
+        box->signal_key_press_event().connect([this, dir](GdkEventKey* key) {
+            const bool press = key->keyval == GDK_KEY_Return || key->keyval == GDK_KEY_KP_Enter
+                || key->keyval == GDK_KEY_space;
+            if (press)
+                zoom(dir);
+            return press;
+        });
         box->set_tooltip_text(tip);
         box->get_accessible()->set_name(tip);
         box->get_accessible()->set_role(Atk::ROLE_PUSH_BUTTON);
@@ -210,6 +229,121 @@ bool Pane::onFollowTimer()
 {
     apply(follower_.OnTimerTick(readings()));
     return follower_.timerEnabled();
+}
+
+} // namespace zelvo
+
+namespace zelvo {
+
+void Pane::buildFrame()
+{
+    const std::string prefix = id_ == PaneId::Top ? "brw1" : "brw2";
+    frame_.set_name(prefix + "Frame");
+    prompts_ = std::make_unique<PanePrompts>(window_.window(), *browser_, prefix);
+    findBar_ = std::make_unique<FindBar>(*browser_, prefix);
+    engine::Downloads& downloads = window_.engine().downloads();
+    const void* view = browser_->widget();
+    // A pane shows the downloads of its own page; the program's own ones
+    // (the update archive) go to the target pane.
+    downloads_ = std::make_unique<DownloadsView>(
+        downloads,
+        [this, view](const engine::Downloads::Item& item) {
+            return item.view == view || (item.view == nullptr && window_.targetPane() == id_);
+        },
+        prefix);
+    browserWidget_->set_hexpand(true);
+    browserWidget_->set_vexpand(true);
+    frame_.pack_start(prompts_->permissionStrip(), Gtk::PACK_SHRINK);
+    frame_.pack_start(*findBar_, Gtk::PACK_SHRINK);
+    frame_.pack_start(*browserWidget_, Gtk::PACK_EXPAND_WIDGET);
+    frame_.pack_start(*downloads_, Gtk::PACK_SHRINK);
+    frame_.show();
+    browser_->onFullScreen = [this](bool on) { onFullScreen(on); };
+    windowKeys_ = window_.window().signal_key_press_event().connect(sigc::mem_fun(*this, &Pane::onWindowKey), false);
+}
+
+bool Pane::contains(const Gtk::Widget* widget) const
+{
+    for (const Gtk::Widget* w = widget; w; w = w->get_parent())
+        if (w == &frame_ || w == &address_ || w == &toolbar_ || w == &zoomIn_ || w == &zoomOut_)
+            return true;
+    return false;
+}
+
+bool Pane::takesKeys() const
+{
+    const Gtk::Widget* focus = window_.window().get_focus();
+    if (contains(focus))
+        return true;
+    Pane& other = window_.pane(id_ == PaneId::Top ? PaneId::Bottom : PaneId::Top);
+    return !other.contains(focus) && window_.targetPane() == id_;
+}
+
+bool Pane::onWindowKey(GdkEventKey* event)
+{
+    const auto state = event->state & gtk_accelerator_get_default_mod_mask();
+    const char* name = gdk_keyval_name(gdk_keyval_to_lower(event->keyval));
+    const KeyChord chord{name ? name : "", (state & GDK_CONTROL_MASK) != 0, (state & GDK_MOD1_MASK) != 0,
+                         (state & GDK_SHIFT_MASK) != 0};
+    const PaneShortcut shortcut = paneShortcutFor(chord);
+    if (shortcut == PaneShortcut::None || !takesKeys())
+        return false;
+    // Esc belongs to the find bar or a dialog on the page first.
+    const Gtk::Widget* focus = window_.window().get_focus();
+    if (shortcut == PaneShortcut::Stop && focus && const_cast<Gtk::Widget*>(focus)->is_ancestor(*findBar_))
+        return false;
+    runShortcut(shortcut);
+    return true;
+}
+
+void Pane::runShortcut(PaneShortcut shortcut)
+{
+    int ignored = 0;
+    switch (shortcut) {
+    case PaneShortcut::FocusAddress:
+        if (Gtk::Entry* entry = address_.get_entry()) {
+            entry->grab_focus();
+            entry->select_region(0, -1);
+        }
+        break;
+    case PaneShortcut::Reload: runToolbarCommand("Refresh"); break;
+    case PaneShortcut::Stop: runToolbarCommand("Stop"); break;
+    case PaneShortcut::Back: runToolbarCommand("Back"); break;
+    case PaneShortcut::Forward: runToolbarCommand("Forward"); break;
+    case PaneShortcut::Home: runToolbarCommand("Home"); break;
+    case PaneShortcut::ZoomIn: zoom(ZoomDirection::In); break;
+    case PaneShortcut::ZoomOut: zoom(ZoomDirection::Out); break;
+    case PaneShortcut::ZoomReset:
+        browser_->ExecWB(BrowserControl::kZoomCommand, BrowserControl::kDontPromptUser, kDefaultTextZoomLevel, ignored);
+        break;
+    case PaneShortcut::Find: findBar_->open(); break;
+    case PaneShortcut::Print: browser_->print(window_.window().gobj()); break;
+    case PaneShortcut::None: break;
+    }
+}
+
+// Full screen moves the page into a window of its own that fills the
+// screen, so the main window's layout stays as it is; leaving brings it back.
+void Pane::onFullScreen(bool fullScreen)
+{
+    if (fullScreen == static_cast<bool>(fullScreenWindow_))
+        return;
+    if (fullScreen) {
+        fullScreenWindow_ = std::make_unique<Gtk::Window>();
+        fullScreenWindow_->set_name(id_ == PaneId::Top ? "brw1FullScreen" : "brw2FullScreen");
+        fullScreenWindow_->set_transient_for(window_.window());
+        frame_.remove(*browserWidget_);
+        fullScreenWindow_->add(*browserWidget_);
+        fullScreenWindow_->fullscreen();
+        fullScreenWindow_->show();
+        browserWidget_->grab_focus();
+        return;
+    }
+    fullScreenWindow_->remove();
+    frame_.pack_start(*browserWidget_, Gtk::PACK_EXPAND_WIDGET);
+    frame_.reorder_child(*browserWidget_, 2);
+    fullScreenWindow_.reset();
+    browserWidget_->grab_focus();
 }
 
 } // namespace zelvo

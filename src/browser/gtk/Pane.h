@@ -2,6 +2,7 @@
 
 #include "browser/PaneId.h"
 #include "browser/PaneLogic.h"
+#include "browser/PaneShortcuts.h"
 
 #include <gtkmm.h>
 
@@ -15,6 +16,9 @@ namespace engine {
 class WebViewControl;
 }
 class BrowserControl;
+class DownloadsView;
+class FindBar;
+class PanePrompts;
 
 // One browser pane: its web view, address box, toolbar, zoom arrows and
 // follow timer. The layout model places the widgets; this class wires their
@@ -30,7 +34,12 @@ public:
     BrowserControl& browser();
     engine::WebViewControl& webView() { return *browser_; }
 
-    Gtk::Widget& browserWidget() { return *browserWidget_; }
+    // The page with its prompt strip and find bar above and its downloads below.
+    Gtk::Widget& browserWidget() { return frame_; }
+    Gtk::Widget& webViewWidget() { return *browserWidget_; }
+    PanePrompts& prompts() { return *prompts_; }
+    FindBar& findBar() { return *findBar_; }
+    DownloadsView& downloads() { return *downloads_; }
     Gtk::ComboBoxText& addressBox() { return address_; }
     Gtk::Toolbar& toolbar() { return toolbar_; }
     Gtk::Widget& zoomIn() { return zoomIn_; }
@@ -46,6 +55,12 @@ public:
     // Toolbar command by its key ("Back", "Stop", ...), as a click runs it.
     void runToolbarCommand(const std::string& key);
     void zoom(ZoomDirection direction);
+    // Runs a keyboard shortcut on this pane.
+    void runShortcut(PaneShortcut shortcut);
+    // Whether keys pressed in the window act on this pane: it holds the
+    // focus, or neither pane does and it is the target pane.
+    bool takesKeys() const;
+    bool contains(const Gtk::Widget* widget) const;
 
 private:
     void buildToolbar();
@@ -56,11 +71,20 @@ private:
     void apply(const PaneActions& actions);
     PaneReadings readings() const;
     void startFollowTimer();
+    void buildFrame();
+    bool onWindowKey(GdkEventKey* event);
+    void onFullScreen(bool fullScreen);
 
     WindowContext& window_;
     PaneId id_;
     std::unique_ptr<engine::WebViewControl> browser_;
     Gtk::Widget* browserWidget_ = nullptr;
+    Gtk::Box frame_{Gtk::ORIENTATION_VERTICAL};
+    std::unique_ptr<PanePrompts> prompts_;
+    std::unique_ptr<FindBar> findBar_;
+    std::unique_ptr<DownloadsView> downloads_;
+    std::unique_ptr<Gtk::Window> fullScreenWindow_;
+    sigc::connection windowKeys_;
     Gtk::ComboBoxText address_{true};
     Gtk::Toolbar toolbar_;
     Gtk::EventBox zoomIn_;

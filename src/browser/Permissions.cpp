@@ -1,0 +1,47 @@
+#include "browser/Permissions.h"
+
+#include "app/Utf8.h"
+
+namespace zelvo {
+
+namespace {
+
+std::string_view wants(PermissionKind kind)
+{
+    switch (kind) {
+    case PermissionKind::Geolocation: return "wants to know your location.";
+    case PermissionKind::Notifications: return "wants to show notifications.";
+    case PermissionKind::Camera: return "wants to use your camera.";
+    case PermissionKind::Microphone: return "wants to use your microphone.";
+    case PermissionKind::CameraAndMicrophone: return "wants to use your camera and microphone.";
+    case PermissionKind::Screen: return "wants to see your screen.";
+    case PermissionKind::PointerLock: return "wants to hide and capture the mouse pointer.";
+    case PermissionKind::Clipboard: return "wants to read the clipboard.";
+    case PermissionKind::DeviceInfo: return "wants to list your cameras and microphones.";
+    case PermissionKind::MediaKeys: return "wants to play protected media.";
+    case PermissionKind::StorageAccess: return "wants to use its cookies and data inside another site.";
+    case PermissionKind::Unknown: break;
+    }
+    return "wants a permission Zelvo does not know.";
+}
+
+} // namespace
+
+PermissionDecision decidePermission(std::string_view origin, PermissionKind kind, const PermissionAnswers& answers)
+{
+    // Pages without an origin of their own (about:blank, data:) cannot be named
+    // in a prompt, so they cannot be asked about either.
+    if (kind == PermissionKind::Unknown || origin.empty() || origin == "null")
+        return PermissionDecision::Deny;
+    const auto it = answers.find({std::string(origin), kind});
+    if (it == answers.end())
+        return PermissionDecision::Ask;
+    return it->second ? PermissionDecision::Allow : PermissionDecision::Deny;
+}
+
+std::string permissionQuestion(std::string_view origin, PermissionKind kind)
+{
+    return "The site " + utf8::sanitize(origin) + " " + std::string(wants(kind));
+}
+
+} // namespace zelvo

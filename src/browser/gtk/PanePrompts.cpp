@@ -1,0 +1,166 @@
+#include "browser/gtk/PanePrompts.h"
+
+#include "app/Utf8.h"
+
+namespace zelvo {
+
+namespace {
+
+std::string authMessage(const engine::WebViewControl::AuthRequest& r)
+{
+    std::string site = utf8::sanitize(r.host);
+    if (r.port != 0 && r.port != 80 && r.port != 443)
+        site += ":" + std::to_string(r.port);
+    std::string text = (r.forProxy ? "The proxy " : "The site ") + site + " asks for a user name and password.";
+    if (!r.realm.empty())
+        text += "\nIt says: \u201C" + utf8::sanitize(r.realm) + "\u201D";
+    if (r.retry)
+        text += "\nThe last user name or password was not accepted.";
+    return text;
+}
+
+} // namespace
+
+AuthDialog::AuthDialog(Gtk::Window& parent, const engine::WebViewControl::AuthRequest& request)
+    : Gtk::Dialog("Log in", parent, true)
+{
+    set_name("AuthDialog");
+    message_.set_text(authMessage(request));
+    message_.set_line_wrap(true);
+    message_.set_max_width_chars(50);
+    message_.set_xalign(0);
+    user_.set_name("AuthUser");
+    user_.get_accessible()->set_name("User name");
+    user_.set_placeholder_text("User name");
+    user_.set_activates_default(true);
+    password_.set_name("AuthPassword");
+    password_.get_accessible()->set_name("Password");
+    password_.set_placeholder_text("Password");
+    password_.set_visibility(false);
+    password_.set_input_purpose(Gtk::INPUT_PURPOSE_PASSWORD);
+    password_.set_activates_default(true);
+    remember_.set_name("AuthRemember");
+    Gtk::Box* box = get_content_area();
+    box->set_spacing(6);
+    box->set_border_width(8);
+    for (Gtk::Widget* w : std::initializer_list<Gtk::Widget*>{&message_, &user_, &password_, &remember_})
+        box->pack_start(*w, Gtk::PACK_SHRINK);
+    add_button("_Cancel", Gtk::RESPONSE_CANCEL);
+    add_button("_Log In", Gtk::RESPONSE_OK);
+    set_default_response(Gtk::RESPONSE_OK);
+    show_all_children();
+}
+
+PanePrompts::PanePrompts(Gtk::Window& window, engine::WebViewControl& view, const std::string& namePrefix)
+    : window_(window), view_(view)
+{
+    strip_.set_name(namePrefix + "Permission");
+    strip_.set_message_type(Gtk::MESSAGE_QUESTION);
+    question_.set_line_wrap(true);
+    question_.set_xalign(0);
+    question_.get_accessible()->set_name("Permission question");
+    dynamic_cast<Gtk::Container&>(*strip_.get_content_area()).add(question_);
+    strip_.add_button("_Allow", Gtk::RESPONSE_YES)->set_name(namePrefix + "PermissionAllow");
+    strip_.add_button("_Deny", Gtk::RESPONSE_NO)->set_name(namePrefix + "PermissionDeny");
+    strip_.signal_response().connect([this](int response) { answerPermission(response == Gtk::RESPONSE_YES); });
+    strip_.show_all_children();
+    strip_.set_no_show_all(true);
+    strip_.hide();
+
+    view_.onPermissionAsked = [this](const engine::WebViewControl::PermissionPrompt& prompt,
+                                     std::function<void(bool)> answer) {
+        permissions_.push_back({prompt, std::move(answer)});
+        if (permissions_.size() == 1)
+            showNextPermission();
+    };
+    view_.onPermissionPromptsGone = [this] { clearPermissions(); };
+    view_.onAuthenticate = [this](const engine::WebViewControl::AuthRequest& request,
+                                  engine::WebViewControl::AuthReply answer) {
+        auths_.push_back({request, std::move(answer)});
+        if (!dialog_)
+            showNextAuth();
+    };
+    view_.onAuthenticationGone = [this] { closeAuth(); };
+}
+
+PanePrompts::~PanePrompts()
+{
+    nextAuth_.disconnect();
+    view_.onPermissionAsked = nullptr;
+    view_.onPermissionPromptsGone = nullptr;
+    view_.onAuthenticate = nullptr;
+    view_.onAuthenticationGone = nullptr;
+}
+
+void PanePrompts::showNextPermission()
+{
+    if (permissions_.empty()) {
+        strip_.hide();
+        return;
+    }
+    question_.set_text(permissionQuestion(permissions_.front().prompt.origin, permissions_.front().prompt.kind));
+    strip_.show();
+}
+
+void PanePrompts::answerPermission(bool allow)
+{
+    if (permissions_.empty())
+        return;
+    PermissionQuestion q = std::move(permissions_.front());
+    permissions_.pop_front();
+    q.answer(allow);
+    // Other questions of the same site and kind are answered by this one.
+    std::erase_if(permissions_, [&](PermissionQuestion& other) {
+        const bool same = other.prompt.origin == q.prompt.origin && other.prompt.kind == q.prompt.kind;
+        if (same)
+            other.answer(allow);
+        return same;
+    });
+    showNextPermission();
+}
+
+void PanePrompts::clearPermissions()
+{
+    permissions_.clear();
+    question_.set_text("");
+    strip_.hide();
+}
+
+void PanePrompts::showNextAuth()
+{
+    if (auths_.empty())
+        return;
+    dialog_ = std::make_unique<AuthDialog>(window_, auths_.front().request);
+    dialog_->signal_response().connect([this](int response) { onAuthResponse(response); });
+    dialog_->show();
+}
+
+void PanePrompts::onAuthResponse(int response)
+{
+    if (auths_.empty() || !dialog_)
+        return;
+    AuthQuestion q = std::move(auths_.front());
+    auths_.pop_front();
+    std::optional<engine::WebViewControl::AuthAnswer> answer;
+    if (response == Gtk::RESPONSE_OK)
+        answer = engine::WebViewControl::AuthAnswer{dialog_->user().get_text(), dialog_->password().get_text(),
+                                                    dialog_->remember().get_active()};
+    dialog_->hide();
+    // The dialog may go only once its own response handler has returned.
+    nextAuth_.disconnect();
+    nextAuth_ = Glib::signal_idle().connect([this] {
+        dialog_.reset();
+        showNextAuth();
+        return false;
+    });
+    q.answer(std::move(answer));
+}
+
+void PanePrompts::closeAuth()
+{
+    nextAuth_.disconnect();
+    auths_.clear();
+    dialog_.reset();
+}
+
+} // namespace zelvo

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "browser/engine/WebViewControl.h"
+
+#include <gtkmm.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace zelvo {
+
+// The password dialog of one site. Not run in a loop of its own: the other
+// pane and the rest of the window go on while it is open.
+class AuthDialog : public Gtk::Dialog {
+public:
+    AuthDialog(Gtk::Window& parent, const engine::WebViewControl::AuthRequest& request);
+
+    Gtk::Entry& user() { return user_; }
+    Gtk::Entry& password() { return password_; }
+    Gtk::CheckButton& remember() { return remember_; }
+    std::string message() const { return message_.get_text(); }
+
+private:
+    Gtk::Label message_;
+    Gtk::Entry user_;
+    Gtk::Entry password_;
+    Gtk::CheckButton remember_{"_Remember for this session", true};
+};
+
+// What pages of one pane ask the user: permissions in a strip above the page
+// (one question at a time, refused if the page goes away first) and
+// passwords in a dialog naming the site.
+class PanePrompts {
+public:
+    PanePrompts(Gtk::Window& window, engine::WebViewControl& view, const std::string& namePrefix);
+    ~PanePrompts();
+
+    Gtk::InfoBar& permissionStrip() { return strip_; }
+    std::string permissionText() const { return question_.get_text(); }
+    // Answers the permission question on show, as its buttons do.
+    void answerPermission(bool allow);
+    // The open password dialog, if any.
+    AuthDialog* authDialog() { return dialog_.get(); }
+
+private:
+    struct PermissionQuestion {
+        engine::WebViewControl::PermissionPrompt prompt;
+        std::function<void(bool)> answer;
+    };
+    struct AuthQuestion {
+        engine::WebViewControl::AuthRequest request;
+        engine::WebViewControl::AuthReply answer;
+    };
+
+    void showNextPermission();
+    void clearPermissions();
+    void showNextAuth();
+    void onAuthResponse(int response);
+    void closeAuth();
+
+    Gtk::Window& window_;
+    engine::WebViewControl& view_;
+    Gtk::InfoBar strip_;
+    Gtk::Label question_;
+    std::deque<PermissionQuestion> permissions_;
+    std::deque<AuthQuestion> auths_;
+    std::unique_ptr<AuthDialog> dialog_;
+    sigc::connection nextAuth_;
+};
+
+} // namespace zelvo

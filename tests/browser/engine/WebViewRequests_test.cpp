@@ -1,0 +1,178 @@
+#include "browser/BrowsingPages.h"
+#include "browser/engine/BrowsingServers.h"
+#include "browser/engine/EngineTestSupport.h"
+#include "browser/engine/WebViewControl.h"
+#include "support/GuiFixture.h"
+#include "support/LoopbackServer.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+
+namespace zelvo::test {
+namespace {
+
+using engine::WebViewControl;
+using namespace std::chrono_literals;
+
+// A real view in a shown window, so clicks and key presses reach it.
+class WebViewRequests : public GuiTest {
+protected:
+    void SetUp() override
+    {
+        window.set_default_size(400, 300);
+        window.add(*Glib::wrap(view.widget()));
+        window.show_all();
+    }
+    void TearDown() override
+    {
+        window.remove();
+        GuiTest::TearDown();
+    }
+    bool loaded(const std::string& title) { return waitFor([&] { return !view.Busy() && view.LocationName() == title; }); }
+    void click(int x, int y)
+    {
+        for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
+            GdkEvent* event = gdk_event_new(type);
+            event->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(view.widget())));
+            event->button.x = x;
+            event->button.y = y;
+            event->button.button = 1;
+            event->button.time = GDK_CURRENT_TIME;
+            gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
+            gtk_widget_event(view.widget(), event);
+            gdk_event_free(event);
+        }
+    }
+
+    LoopbackServer server;
+    WebViewControl view{sharedEngine()};
+    Gtk::Window window;
+};
+
+constexpr char kFullPageLink[]
+    = "<html><head><title>first</title><style>a{position:fixed;inset:0;display:block}</style></head>"
+      "<body><a href=\"/second\" target=\"_blank\">go</a></body></html>";
+
+TEST_F(WebViewRequests, ClickedNewWindowLinkOpensInTheSameView)
+{
+    server.route("/first", answer(kFullPageLink));
+    server.route("/second", answer("<title>second</title>"));
+    view.Navigate(server.url("/first"));
+    ASSERT_TRUE(loaded("first"));
+    click(100, 100);
+    EXPECT_TRUE(loaded("second"));
+    EXPECT_EQ(view.LocationURL(), server.url("/second"));
+}
+
+TEST_F(WebViewRequests, PopUpNobodyAskedForIsNotOpened)
+{
+    server.route("/opener", answer("<title>opener</title><script>window.open('/popup')</script>"));
+    server.route("/popup", answer("<title>popup</title>"));
+    view.Navigate(server.url("/opener"));
+    ASSERT_TRUE(loaded("opener"));
+    spinFor(500ms);
+    EXPECT_EQ(server.hits("/popup"), 0);
+    EXPECT_EQ(view.LocationName(), "opener");
+}
+
+constexpr char kAskLocation[]
+    = "<title>asking</title><script>navigator.geolocation.getCurrentPosition("
+      "p => document.title = 'allowed', e => document.title = 'refused ' + e.code)</script>";
+
+TEST_F(WebViewRequests, PermissionIsRefusedWhenNobodyAnswers)
+{
+    server.route("/ask", answer(kAskLocation));
+    view.Navigate(server.url("/ask"));
+    EXPECT_TRUE(waitFor([&] { return view.LocationName() == "refused 1"; }));
+}
+
+TEST_F(WebViewRequests, PermissionPromptNamesTheSiteAndGoesAwayRefusedOnNavigation)
+{
+    server.route("/ask", answer(kAskLocation));
+    server.route("/other", answer("<title>other</title>"));
+    std::vector<WebViewControl::PermissionPrompt> asked;
+    std::function<void(bool)> answer;
+    int gone = 0;
+    view.onPermissionAsked = [&](const WebViewControl::PermissionPrompt& p, std::function<void(bool)> a) {
+        asked.push_back(p);
+        answer = std::move(a);
+    };
+    view.onPermissionPromptsGone = [&] { ++gone; };
+    view.Navigate(server.url("/ask"));
+    ASSERT_TRUE(waitFor([&] { return !asked.empty(); }));
+    EXPECT_EQ(asked[0].origin, server.base());
+    EXPECT_EQ(asked[0].kind, PermissionKind::Geolocation);
+    view.Navigate(server.url("/other"));
+    ASSERT_TRUE(loaded("other"));
+    EXPECT_EQ(gone, 1);
+    answer(true);  // too late: does nothing, remembers nothing
+    EXPECT_EQ(sharedEngine().permissionAnswers().count({server.base(), PermissionKind::Geolocation}), 0u);
+}
+
+TEST_F(WebViewRequests, PasswordGoesThroughTheAnswerAndCancelRefuses)
+{
+    PageServer site(PageServer::Kind::BasicAuth, "<title>members</title>");
+    std::vector<WebViewControl::AuthRequest> asked;
+    view.onAuthenticate = [&](const WebViewControl::AuthRequest& r, WebViewControl::AuthReply reply) {
+        asked.push_back(r);
+        reply(asked.size() == 1 ? std::nullopt : std::optional<WebViewControl::AuthAnswer>({"ada", "lovelace"}));
+    };
+    view.Navigate(site.url("/cancelled"));
+    ASSERT_TRUE(waitFor([&] { return asked.size() == 1 && !view.Busy(); }));
+    EXPECT_NE(view.LocationName(), "members");
+    view.Navigate(site.url("/in"));
+    ASSERT_TRUE(loaded("members"));
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1].host, "127.0.0.1");
+    EXPECT_EQ(asked[1].realm, "Zelvo test");
+    EXPECT_FALSE(asked[1].forProxy);
+}
+
+TEST_F(WebViewRequests, SelfSignedCertificateStopsTheLoadOnAnErrorPage)
+{
+    PageServer site(PageServer::Kind::Tls, "<title>secret</title>");
+    if (!site.ready())
+        GTEST_SKIP() << "openssl could not make a test certificate";
+    view.Navigate(site.url("/"));
+    ASSERT_TRUE(loaded(std::string(kTlsErrorTitle)));
+    EXPECT_EQ(view.LocationURL(), site.url("/"));
+    const std::optional<std::string> page = view.Document();
+    ASSERT_TRUE(page);
+    EXPECT_NE(page->find("127.0.0.1"), std::string::npos);
+    EXPECT_NE(page->find("not signed by an authority"), std::string::npos);
+    EXPECT_EQ(site.hits(), 0);
+}
+
+TEST_F(WebViewRequests, KilledPageShowsAMessageAndRefreshBringsItBack)
+{
+    server.route("/page", answer("<title>page</title>"));
+    view.Navigate(server.url("/page"));
+    ASSERT_TRUE(loaded("page"));
+    view.terminateWebProcess();
+    ASSERT_TRUE(loaded(std::string(kCrashTitle)));
+    EXPECT_TRUE(view.crashed());
+    EXPECT_TRUE(view.Refresh());
+    EXPECT_TRUE(loaded("page"));
+    EXPECT_FALSE(view.crashed());
+    EXPECT_EQ(server.hits("/page"), 2);
+}
+
+TEST_F(WebViewRequests, FindCountsMatches)
+{
+    server.route("/text", answer("<title>text</title><p>Apple pie, apple tart and an APPLE.</p>"));
+    view.Navigate(server.url("/text"));
+    ASSERT_TRUE(loaded("text"));
+    std::optional<unsigned> matches;
+    view.onFindResult = [&](unsigned n) { matches = n; };
+    view.find("apple");
+    ASSERT_TRUE(waitFor([&] { return matches.has_value(); }));
+    EXPECT_EQ(*matches, 3u);
+    matches.reset();
+    view.find("pear");
+    ASSERT_TRUE(waitFor([&] { return matches.has_value(); }));
+    EXPECT_EQ(*matches, 0u);
+    view.endFind();
+}
+
+} // namespace
+} // namespace zelvo::test

@@ -1,0 +1,170 @@
+#include "browser/BrowsingPages.h"
+#include "browser/TextZoom.h"
+#include "browser/engine/BrowsingServers.h"
+#include "browser/engine/Downloads.h"
+#include "browser/engine/EngineContext.h"
+#include "browser/engine/EngineTestSupport.h"
+#include "browser/engine/WebViewControl.h"
+#include "browser/gtk/DownloadsView.h"
+#include "browser/gtk/FindBar.h"
+#include "browser/gtk/Pane.h"
+#include "browser/gtk/PanePrompts.h"
+#include "support/MainWindowFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace zelvo::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class Browsing : public MainWindowTest {
+protected:
+    MainWindow& open()
+    {
+        MainWindow& w = openWindow();
+        w.show();
+        waitFor([&] { return !w.pane(PaneId::Top).browser().Busy(); });
+        return w;
+    }
+    void press(MainWindow& w, guint keyval, GdkModifierType state = GdkModifierType(0))
+    {
+        GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+        event->key.window = GDK_WINDOW(g_object_ref(w.get_window()->gobj()));
+        event->key.keyval = keyval;
+        event->key.state = state;
+        event->key.time = GDK_CURRENT_TIME;
+        GdkKeymapKey* keys = nullptr;
+        gint count = 0;
+        if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), keyval, &keys,
+                                              &count) && count > 0)
+            event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+        g_free(keys);
+        gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
+        gtk_widget_event(GTK_WIDGET(w.gobj()), event);
+        gdk_event_free(event);
+    }
+    bool shows(Pane& pane, const std::string& title)
+    {
+        return waitFor([&] { return !pane.browser().Busy() && pane.browser().LocationName() == title; });
+    }
+};
+
+TEST_F(Browsing, ShortcutsActOnTheTargetPane)
+{
+    server.route("/one", answer("<title>one</title>"));
+    server.route("/two", answer("<title>two</title><p>kiwi and kiwi</p>"));
+    MainWindow& w = open();
+    Pane& pane = w.pane(w.targetPane());
+    pane.navigateAndShow(server.url("/one"));
+    ASSERT_TRUE(shows(pane, "one"));
+    pane.navigateAndShow(server.url("/two"));
+    ASSERT_TRUE(shows(pane, "two"));
+
+    press(w, GDK_KEY_F5);
+    EXPECT_TRUE(waitFor([&] { return server.hits("/two") == 2 && !pane.browser().Busy(); }));
+    press(w, GDK_KEY_Left, GDK_MOD1_MASK);
+    EXPECT_TRUE(shows(pane, "one"));
+    press(w, GDK_KEY_Right, GDK_MOD1_MASK);
+    EXPECT_TRUE(shows(pane, "two"));
+
+    int level = 0;
+    press(w, GDK_KEY_plus, GdkModifierType(GDK_CONTROL_MASK | GDK_SHIFT_MASK));
+    pane.browser().ExecWB(BrowserControl::kZoomCommand, BrowserControl::kDontPromptUser, std::nullopt, level);
+    EXPECT_EQ(level, kDefaultTextZoomLevel + 1);
+    press(w, GDK_KEY_0, GDK_CONTROL_MASK);
+    pane.browser().ExecWB(BrowserControl::kZoomCommand, BrowserControl::kDontPromptUser, std::nullopt, level);
+    EXPECT_EQ(level, kDefaultTextZoomLevel);
+
+    press(w, GDK_KEY_l, GDK_CONTROL_MASK);
+    EXPECT_TRUE(waitFor([&] { return pane.addressBox().get_entry()->has_focus(); }));
+
+    press(w, GDK_KEY_f, GDK_CONTROL_MASK);
+    ASSERT_TRUE(pane.findBar().isOpen());
+    EXPECT_TRUE(pane.findBar().entry().has_focus());
+    pane.findBar().entry().set_text("kiwi");
+    EXPECT_TRUE(waitFor([&] { return pane.findBar().countText() == "2 matches"; }));
+    press(w, GDK_KEY_Escape);
+    EXPECT_FALSE(pane.findBar().isOpen());
+}
+
+TEST_F(Browsing, PasswordDialogNamesTheSiteAndLogsIn)
+{
+    PageServer site(PageServer::Kind::BasicAuth, "<title>members</title>");
+    MainWindow& w = open();
+    Pane& pane = w.pane(w.targetPane());
+    pane.navigateAndShow(site.url("/"));
+    ASSERT_TRUE(waitFor([&] { return pane.prompts().authDialog() != nullptr; }));
+    AuthDialog& dialog = *pane.prompts().authDialog();
+    EXPECT_NE(dialog.message().find("127.0.0.1"), std::string::npos);
+    EXPECT_NE(dialog.message().find("Zelvo test"), std::string::npos);
+    EXPECT_FALSE(dialog.password().get_visibility());
+    dialog.user().set_text("ada");
+    dialog.password().set_text("lovelace");
+    dialog.response(Gtk::RESPONSE_OK);
+    EXPECT_TRUE(shows(pane, "members"));
+    EXPECT_TRUE(waitFor([&] { return pane.prompts().authDialog() == nullptr; }));
+}
+
+TEST_F(Browsing, PermissionStripAsksOnceAndTheAnswerHoldsForTheRun)
+{
+    server.route("/ask", answer("<title>asking</title><script>navigator.geolocation.getCurrentPosition("
+                                "p => document.title = 'allowed', e => document.title = 'refused ' + e.code)</script>"));
+    MainWindow& w = open();
+    Pane& pane = w.pane(w.targetPane());
+    pane.navigateAndShow(server.url("/ask"));
+    ASSERT_TRUE(waitFor([&] { return pane.prompts().permissionStrip().get_visible(); }));
+    EXPECT_EQ(pane.prompts().permissionText(), "The site " + server.base() + " wants to know your location.");
+    pane.prompts().answerPermission(false);
+    EXPECT_TRUE(waitFor([&] { return pane.browser().LocationName() == "refused 1"; }));
+    EXPECT_FALSE(pane.prompts().permissionStrip().get_visible());
+    pane.browser().Refresh();
+    EXPECT_TRUE(waitFor([&] { return server.hits("/ask") == 2 && pane.browser().LocationName() == "refused 1"; }));
+    EXPECT_FALSE(pane.prompts().permissionStrip().get_visible());
+}
+
+TEST_F(Browsing, DownloadsShowInThePaneAndTheStatusPageArchiveIsSaved)
+{
+    TempDir folder;
+    server.route("/file.zip", answer("zip bytes", "application/zip"));
+    server.route("/update.zip", answer("new release", "application/zip"));
+    MainWindow& w = open();
+    engine::Downloads& downloads = w.engine().downloads();
+    downloads.setFolder(folder.path());
+    Pane& pane = w.pane(w.targetPane());
+    pane.navigateAndShow(server.url("/file.zip"));
+    ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(folder / "file.zip"); }));
+    const engine::Downloads::Id first = downloads.items().back().id;
+    EXPECT_TRUE(pane.downloads().shows(first));
+    EXPECT_TRUE(waitFor([&] { return pane.downloads().statusText(first) == "Saved"; }));
+    EXPECT_EQ(readFile(folder / "file.zip"), "zip bytes");
+
+    w.webstatus().Navigate(server.url("/update.zip"));
+    ASSERT_TRUE(waitFor([&] { return std::filesystem::exists(folder / "update.zip"); }));
+    const engine::Downloads::Id archive = downloads.items().back().id;
+    EXPECT_TRUE(pane.downloads().shows(archive));
+    EXPECT_TRUE(waitFor([&] { return pane.downloads().statusText(archive) == "Saved"; }));
+    EXPECT_EQ(readFile(folder / "update.zip"), "new release");
+}
+
+TEST_F(Browsing, KilledPaneRecoversWhileTheOtherGoesOn)
+{
+    server.route("/page", answer("<title>page</title>"));
+    server.route("/other", answer("<title>other</title>"));
+    MainWindow& w = open();
+    w.layout().ClickSplit();
+    w.applyLayout();
+    Pane& top = w.pane(PaneId::Top);
+    Pane& bottom = w.pane(PaneId::Bottom);
+    top.navigateAndShow(server.url("/page"));
+    ASSERT_TRUE(shows(top, "page"));
+    top.webView().terminateWebProcess();
+    ASSERT_TRUE(shows(top, std::string(kCrashTitle)));
+    bottom.navigateAndShow(server.url("/other"));
+    EXPECT_TRUE(shows(bottom, "other"));
+    top.runToolbarCommand("Refresh");
+    EXPECT_TRUE(shows(top, "page"));
+}
+
+} // namespace
+} // namespace zelvo::test
