@@ -129,9 +129,31 @@ def run_one(scenario, program, the_site, artefacts, seen):
     return outcome
 
 
+def print_tree(program):
+    the_site = site.Site()
+    the_site.start()
+    workdir = tempfile.mkdtemp(prefix="zelvo-e2e-tree-")
+    ctx = Context(program, the_site, workdir, set())
+    try:
+        z = scenarios.started(ctx)
+        driver.dump_tree(z.app(), sys.stdout)
+        print("Named controls without a readable name:")
+        for node in walk(z.app()):
+            if node.accessibleId and not node.accessibleId.isdigit() and not (node.name or "").strip():
+                print(f"  {node.accessibleId} ({node.getRoleName()})")
+    finally:
+        ctx.stop_all()
+        the_site.stop()
+        shutil.rmtree(workdir, ignore_errors=True)
+    return 0
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--program", required=True, help="the zelvo-e2e binary")
+    parser.add_argument("--tree", action="store_true",
+                        help="start the program, print its accessibility tree and the named "
+                             "controls without a readable name, and stop")
     parser.add_argument("scenario", nargs="*", help="run only these scenarios")
     args = parser.parse_args()
     for var in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS"):
@@ -139,6 +161,8 @@ def main():
             sys.exit(f"e2e: {var} is unset; run through the README's test command (Xvfb, D-Bus, openbox)")
     if not os.access(args.program, os.X_OK):
         sys.exit(f"e2e: {args.program} is not an executable program")
+    if args.tree:
+        return print_tree(args.program)
     chosen = [s for s in scenarios.SCENARIOS if not args.scenario or s.__name__ in args.scenario]
 
     the_site = site.Site()
