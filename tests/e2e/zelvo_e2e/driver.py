@@ -93,12 +93,18 @@ def extents(acc):
 
 
 def text_of(acc):
-    """The text an accessible shows: its Text interface, else its name."""
+    """The text a control shows: its own text, else the text of the labels
+    inside it (a clickable box or button keeps a fixed accessible name), else
+    its name."""
     try:
         t = acc.queryText()
         return t.getText(0, t.characterCount)
     except NotImplementedError:
-        return acc.name or ""
+        pass
+    labels = [n for n in walk(acc) if n != acc and n.getRole() == pyatspi.ROLE_LABEL]
+    if labels:
+        return " ".join(text_of(n) for n in labels)
+    return acc.name or ""
 
 
 def do_action(acc, *names):
