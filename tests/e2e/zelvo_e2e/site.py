@@ -20,8 +20,10 @@ def page(title, body=""):
 
 
 def feed(category, count=3):
+    # Titles end like the news service's, in a source in parentheses, which
+    # the headline line leaves out.
     items = "".join(
-        f"<item><title>{category} story {k}</title>"
+        f"<item><title>{category} story {k} from the news desk (AP)</title>"
         f"<link>{BASE}/story/{category.replace(' ', '')}/{k}.htm</link>"
         f"<description>&lt;b&gt;{category}&lt;/b&gt; text of story {k}.</description>"
         f"<pubDate>Mon, 06 May 2024 10:0{k}:00 GMT</pubDate></item>"
