@@ -8,6 +8,7 @@
 #include "browser/engine/EngineContext.h"
 #include "browser/engine/LightControl.h"
 #include "browser/gtk/Pane.h"
+#include "commands/gtk/InternetOptionsDialog.h"
 #include "commands/gtk/StatusBarView.h"
 #include "sidebar/gtk/GadgetsView.h"
 #include "sidebar/gtk/NewsView.h"
@@ -95,6 +96,7 @@ MainWindow::MainWindow(AppServices& services)
     ui::installStyles();
     caption_ = "Zelvo";
     w_ = std::make_unique<Widgets>(*this, settings_.homePage);
+    applyBrowserSettings(*this, settings_);
     buildWidgets();
     registerControls();
     ui::exposeAccessibleIds(*this);
@@ -271,6 +273,16 @@ const OutsideAddresses& MainWindow::addresses() const
 const std::filesystem::path& MainWindow::dataDir() const
 {
     return services_.dataDir;
+}
+
+const std::filesystem::path& MainWindow::configDir() const
+{
+    return services_.configDir;
+}
+
+StatusBarView& MainWindow::statusBar()
+{
+    return w_->status;
 }
 
 engine::EngineContext& MainWindow::engine()
@@ -476,10 +488,11 @@ void MainWindow::on_size_allocate(Gtk::Allocation& allocation)
     lastSize_ = size;
     // Every resize runs the layout pass; placing children from inside an
     // allocation would re-enter it, so the pass runs right after.
-    Glib::signal_idle().connect_once([this] {
+    // Tracked by the window, so a pass still pending when it is destroyed never runs.
+    Glib::signal_idle().connect_once(sigc::track_obj([this] {
         layout_.LayoutMainWindow();
         applyLayout();
-    });
+    }, *this));
 }
 
 bool MainWindow::onCanvasButtonPress(GdkEventButton* event)

@@ -47,6 +47,7 @@ public:
     void SaveUserData() override;
     const OutsideAddresses& addresses() const override;
     const std::filesystem::path& dataDir() const override;
+    const std::filesystem::path& configDir() const override;
     engine::EngineContext& engine() override;
     Gtk::Window& window() override { return *this; }
     void setCaption(const std::string& caption) override;
@@ -57,6 +58,8 @@ public:
     void OpenSidebar() override;
     void CloseSidebar() override;
     void ClearBookmarks() override;
+
+    StatusBarView& statusBar();
 
     std::string notesText() const;
     const std::string& zipCode() const { return data_.ZipCode; }

@@ -36,6 +36,8 @@ public:
     virtual void SaveUserData() = 0;
     virtual const OutsideAddresses& addresses() const = 0;
     virtual const std::filesystem::path& dataDir() const = 0;
+    // The folder of the settings file.
+    virtual const std::filesystem::path& configDir() const = 0;
     virtual engine::EngineContext& engine() = 0;
     virtual Gtk::Window& window() = 0;
     virtual void setCaption(const std::string& caption) = 0;

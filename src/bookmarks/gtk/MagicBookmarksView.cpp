@@ -1,26 +1,327 @@
 #include "bookmarks/gtk/MagicBookmarksView.h"
 
+#include "app/Utf8.h"
 #include "app/gtk/WindowContext.h"
+#include "browser/BrowserControl.h"
+#include "browser/MainWindowLayout.h"
+#include "browser/TwipsToPixels.h"
+#include "browser/gtk/Pane.h"
 
 namespace zelvo {
 
-MagicBookmarksView::MagicBookmarksView(WindowContext& window) : window_(window)
+namespace {
+
+constexpr guint kRightButton = 3;
+constexpr guint kLeftButton = 1;
+
+constexpr const char* kStyle = R"css(
+#MBlist { background-color: black; color: white; font-size: 6.75pt; font-weight: bold; }
+#MBlist:selected { background-color: @theme_selected_bg_color; color: @theme_selected_fg_color; }
+#cmdTop, #cmdBottom { padding: 0 4px; min-height: 0; }
+)css";
+
+// Captions mark their access key with "&"; GTK marks it with "_".
+std::string mnemonic(std::string_view caption)
+{
+    std::string out(caption);
+    for (char& c : out)
+        if (c == '&')
+            c = '_';
+    return out;
+}
+
+void place(Gtk::Layout& layout, Gtk::Widget& widget, double left, double top, double width, double height)
+{
+    const PixelRect r = toPixelRect(left, top, width, height);
+    widget.set_size_request(r.width, r.height);
+    layout.put(widget, r.x, r.y);
+}
+
+class ListUpdate {
+public:
+    explicit ListUpdate(bool& flag) : flag_(flag), old_(flag) { flag_ = true; }
+    ~ListUpdate() { flag_ = old_; }
+    ListUpdate(const ListUpdate&) = delete;
+    ListUpdate& operator=(const ListUpdate&) = delete;
+
+private:
+    bool& flag_;
+    bool old_;
+};
+
+} // namespace
+
+MagicBookmarksView::MagicBookmarksView(WindowContext& window)
+    : window_(window), heading_(std::string(kMagicBookmarksHeading)),
+      cmdTop_(mnemonic(kMagicBookmarksTopButton), true),
+      cmdBottom_(mnemonic(kMagicBookmarksBottomButton), true),
+      mnuDelete_(mnemonic(kMagicBookmarksDeleteItem), true)
 {
     frame_.set_name("FrameMagicBookmarks");
+    frame_.set_size_request(0, 0);
+    heading_.set_name("lblMBCaption0");
+    heading_.get_style_context()->add_class("sidebar-heading");
+    frame_.put(heading_, twipsToPixels(60), twipsToPixels(150));
+    buildList();
+    buildButtons();
+    buildMenu();
+    applyStyle();
+    frame_.show_all();
+}
+
+MagicBookmarksView::~MagicBookmarksView()
+{
+    pendingSave_.disconnect();
+}
+
+void MagicBookmarksView::buildList()
+{
+    list_.set_name("MBlist");
+    list_.get_accessible()->set_name("Magic Bookmarks");
+    list_.set_headers_visible(false);
+    list_.set_enable_search(false);
+    auto* column = Gtk::make_managed<Gtk::TreeViewColumn>("", columns_.caption);
+    column->set_sizing(Gtk::TREE_VIEW_COLUMN_FIXED);
+    column->set_fixed_width(1);
+    column->set_expand(true);
+    list_.append_column(*column);
+    // Every row has the same height, so GTK need not measure 10000 rows.
+    list_.set_fixed_height_mode(true);
+    fillList();
+    list_.get_selection()->set_mode(Gtk::SELECTION_SINGLE);
+    list_.get_selection()->signal_changed().connect(sigc::mem_fun(*this, &MagicBookmarksView::onSelectionChanged));
+    list_.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::POINTER_MOTION_MASK | Gdk::KEY_PRESS_MASK);
+    list_.signal_button_press_event().connect(sigc::mem_fun(*this, &MagicBookmarksView::onListButtonPress), false);
+    list_.signal_key_press_event().connect(sigc::mem_fun(*this, &MagicBookmarksView::onListKeyPress), false);
+    list_.signal_motion_notify_event().connect([this](GdkEventMotion*) { return onListMotion(); }, false);
+    scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    scroller_.add(list_);
+    place(frame_, scroller_, 60, 360, 2300, 4035);
+}
+
+void MagicBookmarksView::buildButtons()
+{
+    cmdTop_.set_name("cmdTop");
+    cmdBottom_.set_name("cmdBottom");
+    cmdTop_.set_tooltip_text(std::string(kMagicBookmarksTopTooltip));
+    cmdBottom_.set_tooltip_text(std::string(kMagicBookmarksBottomTooltip));
+    cmdTop_.get_accessible()->set_name(std::string(kMagicBookmarksTopTooltip));
+    cmdBottom_.get_accessible()->set_name(std::string(kMagicBookmarksBottomTooltip));
+    cmdTop_.signal_clicked().connect([this] { add(PaneId::Top); });
+    cmdBottom_.signal_clicked().connect([this] { add(PaneId::Bottom); });
+    place(frame_, cmdTop_, 60, 4380, 1120, 285);
+    place(frame_, cmdBottom_, 1200, 4380, 1120, 285);
+}
+
+void MagicBookmarksView::buildMenu()
+{
+    menu_.set_name("mnufile");
+    mnuDelete_.set_name("mnuDelete");
+    mnuDelete_.signal_activate().connect(sigc::mem_fun(*this, &MagicBookmarksView::onDelete));
+    menu_.append(mnuDelete_);
+    menu_.signal_deactivate().connect(sigc::mem_fun(*this, &MagicBookmarksView::onMenuClosed));
+    menu_.attach_to_widget(list_);
+    menu_.show_all();
+}
+
+void MagicBookmarksView::applyStyle()
+{
+    auto provider = Gtk::CssProvider::create();
+    try {
+        provider->load_from_data(kStyle);
+    } catch (const Glib::Error&) {
+        return;
+    }
+    for (Gtk::Widget* widget : std::initializer_list<Gtk::Widget*>{&list_, &cmdTop_, &cmdBottom_})
+        widget->get_style_context()->add_provider(provider, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
 
 void MagicBookmarksView::Load(const MagicBookmarkTable& table, MagicBookmarkIndex index)
 {
     model_.Load(table, index);
+    fillList();
+    if (const std::optional<std::string> tooltip = model_.TooltipAfterLoad())
+        setTooltip(*tooltip);
 }
 
 void MagicBookmarksView::Clear()
 {
     model_.Clear();
+    fillList();
+}
+
+// A fresh store filled before the list sees it: one model swap instead of
+// thousands of row signals.
+void MagicBookmarksView::fillList()
+{
+    ListUpdate update(updatingList_);
+    auto store = Gtk::ListStore::create(columns_);
+    for (const MagicBookmark& entry : model_.Table())
+        (*store->append())[columns_.caption] = utf8::sanitize(entry.caption);
+    store_ = store;
+    list_.set_model(store_);
+}
+
+std::optional<int> MagicBookmarksView::selectedRow()
+{
+    const Gtk::TreeModel::iterator row = list_.get_selection()->get_selected();
+    if (!row)
+        return std::nullopt;
+    const Gtk::TreePath path = store_->get_path(row);
+    if (path.empty())
+        return std::nullopt;
+    return path[0];
+}
+
+// GTK selects a neighbour when the selected row goes; the list keeps no
+// selection instead, and SelectedMagicBookmark stays where it was.
+void MagicBookmarksView::removeRow(int index)
+{
+    ListUpdate update(updatingList_);
+    Gtk::TreePath path;
+    path.push_back(index);
+    if (const Gtk::TreeModel::iterator row = store_->get_iter(path))
+        store_->erase(row);
+    list_.get_selection()->unselect_all();
+}
+
+void MagicBookmarksView::setTooltip(const std::string& text)
+{
+    if (text == tooltip_ && list_.get_has_tooltip())
+        return;
+    tooltip_ = text;
+    list_.set_tooltip_text(text);
+}
+
+// Focusing a list without a cursor makes GTK select its first row; the
+// selection should stay as the user left it.
+void MagicBookmarksView::focusList()
+{
+    const bool hadSelection = selectedRow().has_value();
+    ListUpdate update(updatingList_);
+    list_.grab_focus();
+    if (!hadSelection)
+        list_.get_selection()->unselect_all();
+}
+
+void MagicBookmarksView::add(PaneId pane)
+{
+    const MagicBookmarkAddResult result = model_.Add(window_.pane(pane).addressText());
+    if (result.full) {
+        showFullMessage();
+        return;
+    }
+    if (!result.added)
+        return;
+    {
+        ListUpdate update(updatingList_);
+        (*store_->append())[columns_.caption] = utf8::sanitize(model_.Table().back().caption);
+    }
+    if (result.focusList)
+        focusList();
+    if (result.save)
+        window_.SaveUserData();
+}
+
+void MagicBookmarksView::showFullMessage()
+{
+    fullMessage_ = std::make_unique<Gtk::MessageDialog>(window_.window(), std::string(kMagicBookmarksFullMessage),
+                                                        false, Gtk::MESSAGE_INFO, Gtk::BUTTONS_OK, true);
+    fullMessage_->set_title(std::string(kMagicBookmarksFullTitle));
+    fullMessage_->signal_response().connect([this](int) { fullMessage_->hide(); });
+    fullMessage_->show();
+}
+
+void MagicBookmarksView::openSelected()
+{
+    const std::optional<std::string> address = model_.AddressToOpen(selectedRow());
+    if (!address)
+        return;
+    window_.pane(window_.targetPane()).navigateAndShow(*address);
+}
+
+void MagicBookmarksView::onSelectionChanged()
+{
+    if (updatingList_)
+        return;
+    model_.Select(selectedRow().value_or(-1));
+}
+
+bool MagicBookmarksView::onListButtonPress(GdkEventButton* event)
+{
+    if (event->button == kRightButton) {
+        if (event->type == GDK_BUTTON_PRESS) {
+            menu_.popup_at_pointer(reinterpret_cast<GdkEvent*>(event));
+            // Without a pointer grab the menu does not open; it counts as dismissed.
+            if (!menu_.get_visible())
+                onMenuClosed();
+        }
+        return true;
+    }
+    // The first press of a double-click has selected the row already.
+    if (event->button == kLeftButton && event->type == GDK_2BUTTON_PRESS)
+        openSelected();
+    return false;
+}
+
+bool MagicBookmarksView::onListKeyPress(GdkEventKey* event)
+{
+    switch (event->keyval) {
+    case GDK_KEY_Return:
+    case GDK_KEY_KP_Enter:
+    case GDK_KEY_ISO_Enter:
+        // GTK's own binding would first select the cursor row.
+        openSelected();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool MagicBookmarksView::onListMotion()
+{
+    if (const std::optional<std::string> tooltip = model_.Tooltip(selectedRow()))
+        setTooltip(*tooltip);
+    return false;
+}
+
+// GTK closes the menu before it activates the chosen item, so the save waits
+// for the main loop; a chosen Delete saves at once instead.
+void MagicBookmarksView::onMenuClosed()
+{
+    if (!pendingSave_.connected())
+        pendingSave_ = Glib::signal_idle().connect([this] {
+            window_.SaveUserData();
+            return false;
+        });
+}
+
+void MagicBookmarksView::onDelete()
+{
+    if (const std::optional<int> removed = model_.Delete())
+        removeRow(*removed);
+    pendingSave_.disconnect();
+    window_.SaveUserData();
 }
 
 void MagicBookmarksView::ApplyEnableRule()
 {
+    MainWindowLayout& layout = window_.layout();
+    const MagicAddButtonsEnabled state = MagicAddButtonsState(
+        layout[ControlId::brw1].visible, layout[ControlId::brw2].visible, layout.TopButtonEnabled());
+    layout.setTopButtonEnabled(state.top);
+    layout.setBottomButtonEnabled(state.bottom);
+    refreshButtons();
+}
+
+void MagicBookmarksView::refreshButtons()
+{
+    const MagicAddButtonsEnabled state{window_.layout().TopButtonEnabled(), window_.layout().BottomButtonEnabled()};
+    if (shownButtons_ == state)
+        return;
+    shownButtons_ = state;
+    cmdTop_.set_sensitive(state.top);
+    cmdBottom_.set_sensitive(state.bottom);
 }
 
 } // namespace zelvo

@@ -1,5 +1,6 @@
 #include "browser/engine/EngineContext.h"
 
+#include "app/Settings.h"
 #include "browser/BundledSite.h"
 #include "browser/engine/Downloads.h"
 #include "browser/engine/HttpFetcher.h"
@@ -76,6 +77,39 @@ void onSiteSchemeRequest(WebKitURISchemeRequest* request, gpointer)
     g_object_unref(response);
 }
 
+WebKitCookieAcceptPolicy acceptPolicy(CookiePolicy policy)
+{
+    switch (policy) {
+    case CookiePolicy::Always: return WEBKIT_COOKIE_POLICY_ACCEPT_ALWAYS;
+    case CookiePolicy::Never: return WEBKIT_COOKIE_POLICY_ACCEPT_NEVER;
+    case CookiePolicy::NoThirdParty: break;
+    }
+    return WEBKIT_COOKIE_POLICY_ACCEPT_NO_THIRD_PARTY;
+}
+
+WebKitWebsiteDataTypes dataTypes(unsigned kinds)
+{
+    unsigned types = 0;
+    if (kinds & kBrowsingHistory)
+        types |= WEBKIT_WEBSITE_DATA_SESSION_STORAGE | WEBKIT_WEBSITE_DATA_LOCAL_STORAGE
+            | WEBKIT_WEBSITE_DATA_INDEXEDDB_DATABASES | WEBKIT_WEBSITE_DATA_OFFLINE_APPLICATION_CACHE
+            | WEBKIT_WEBSITE_DATA_HSTS_CACHE | WEBKIT_WEBSITE_DATA_ITP | WEBKIT_WEBSITE_DATA_SERVICE_WORKER_REGISTRATIONS
+            | WEBKIT_WEBSITE_DATA_DOM_CACHE;
+    if (kinds & kBrowsingCache)
+        types |= WEBKIT_WEBSITE_DATA_MEMORY_CACHE | WEBKIT_WEBSITE_DATA_DISK_CACHE;
+    if (kinds & kBrowsingCookies)
+        types |= WEBKIT_WEBSITE_DATA_COOKIES;
+    return static_cast<WebKitWebsiteDataTypes>(types);
+}
+
+void onDataCleared(GObject* source, GAsyncResult* result, gpointer data)
+{
+    std::unique_ptr<std::function<void(bool)>> done(static_cast<std::function<void(bool)>*>(data));
+    const bool ok = webkit_website_data_manager_clear_finish(WEBKIT_WEBSITE_DATA_MANAGER(source), result, nullptr);
+    if (*done)
+        (*done)(ok);
+}
+
 std::filesystem::path xdgDir(const char* base)
 {
     return std::filesystem::path(base) / "zelvo" / "web";
@@ -139,6 +173,28 @@ void EngineContext::registerSiteScheme()
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context_);
     webkit_security_manager_register_uri_scheme_as_local(security, scheme.c_str());
     webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
+}
+
+void EngineContext::applySettings(const Settings& settings)
+{
+    webkit_settings_set_enable_javascript(settings_, settings.javascriptEnabled);
+    WebKitWebsiteDataManager* manager = webkit_web_context_get_website_data_manager(context_);
+    webkit_cookie_manager_set_accept_policy(webkit_website_data_manager_get_cookie_manager(manager),
+                                            acceptPolicy(settings.cookiePolicy));
+}
+
+bool EngineContext::javascriptEnabled() const
+{
+    return webkit_settings_get_enable_javascript(settings_);
+}
+
+void EngineContext::clearBrowsingData(unsigned kinds, std::function<void(bool ok)> done)
+{
+    WebKitWebsiteDataManager* manager = webkit_web_context_get_website_data_manager(context_);
+    if (kinds & kBrowsingHistory)
+        webkit_favicon_database_clear(webkit_web_context_get_favicon_database(context_));
+    auto* callback = new std::function<void(bool)>(std::move(done));
+    webkit_website_data_manager_clear(manager, dataTypes(kinds), 0, nullptr, onDataCleared, callback);
 }
 
 } // namespace zelvo::engine

@@ -3,16 +3,28 @@
 #include "browser/Permissions.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 typedef struct _WebKitWebContext WebKitWebContext;
 typedef struct _WebKitSettings WebKitSettings;
 
+namespace zelvo {
+struct Settings;
+}
+
 namespace zelvo::engine {
 
 class Downloads;
 class HttpFetcher;
+
+// What the Internet Options can delete; combine with |.
+enum BrowsingData : unsigned {
+    kBrowsingHistory = 1u,  // what sites stored and the engine remembers of them: storage, HSTS, icons
+    kBrowsingCache = 2u,
+    kBrowsingCookies = 4u,
+};
 
 // Where the engine keeps cookies, cache and site data. Kept apart from the
 // user's own data files.
@@ -46,6 +58,14 @@ public:
     // Whether web processes run in bubblewrap. Off when running as root or
     // where bwrap cannot start (containers without user namespaces).
     bool sandboxEnabled() const { return sandboxed_; }
+
+    // JavaScript and the cookie policy of every view. The home page and the
+    // text size belong to the panes.
+    void applySettings(const Settings& settings);
+    bool javascriptEnabled() const;
+    // Deletes the given BrowsingData kinds of every site; `done(ok)` runs
+    // once on the main loop when the engine has finished.
+    void clearBrowsingData(unsigned kinds, std::function<void(bool ok)> done);
 
 private:
     void createContext();

@@ -1,27 +1,275 @@
 #include "sidebar/gtk/GadgetsView.h"
 
+#include "app/OutsideAddresses.h"
 #include "app/gtk/WindowContext.h"
+#include "browser/BrowserControl.h"
+#include "browser/TwipsToPixels.h"
+#include "browser/engine/EngineContext.h"
+#include "browser/gtk/Pane.h"
+#include "sidebar/PhotoOfTheDay.h"
+#include "sidebar/PictureHeader.h"
+#include "sidebar/WebSearch.h"
+#include "sidebar/gtk/FetchWait.h"
+
+#include <algorithm>
+#include <cstdio>
 
 namespace zelvo {
 
-GadgetsView::GadgetsView(WindowContext& window) : window_(window)
+namespace {
+
+constexpr int kBarHeightTwips = 255;
+// A decoded picture is scaled down to this on its longer side: `pix` shows
+// it at about 150 pixels, so more would only cost memory.
+constexpr int kMaxDecodedSide = 1024;
+// Far beyond any photo of the day, and at most 64 MB once decoded.
+constexpr PictureLimits kPhotoLimits{8192, 16'000'000};
+
+const char* loaderType(PictureFormat format)
 {
-    frame11_.set_name("Frame11");
-    frame3_.set_name("Frame3");
-    frame8_.set_name("Frame8");
-    frame13_.set_name("Frame13");
+    switch (format) {
+    case PictureFormat::Png: return "png";
+    case PictureFormat::Jpeg: return "jpeg";
+    case PictureFormat::Gif: return "gif";
+    case PictureFormat::WebP: return "webp";
+    case PictureFormat::Bmp: return "bmp";
+    case PictureFormat::Unknown: break;
+    }
+    return nullptr;
+}
+
+// Decodes only what the header check let through, with the loader of the
+// format found there (never a guess from the content).
+Glib::RefPtr<Gdk::Pixbuf> decodePicture(const std::string& bytes)
+{
+    const PictureHeaderCheck header = checkPictureHeader(bytes, kPhotoLimits);
+    const char* type = loaderType(header.format);
+    if (header.verdict != PictureVerdict::Acceptable || type == nullptr)
+        return {};
+    try {
+        auto loader = Gdk::PixbufLoader::create(type);
+        loader->signal_size_prepared().connect([&loader](int width, int height) {
+            const int side = std::max(width, height);
+            if (side > kMaxDecodedSide)
+                loader->set_size(std::max(1, width * kMaxDecodedSide / side), std::max(1, height * kMaxDecodedSide / side));
+        });
+        loader->write(reinterpret_cast<const guint8*>(bytes.data()), bytes.size());
+        loader->close();
+        return loader->get_pixbuf();
+    } catch (const Glib::Error&) {
+        return {};
+    }
+}
+
+bool startsWith(const std::string& text, const char* prefix)
+{
+    return text.rfind(prefix, 0) == 0;
+}
+
+std::string colourMarkup(const std::string& text, const TextColour& colour)
+{
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "#%02x%02x%02x", colour.red, colour.green, colour.blue);
+    return std::string("<span foreground=\"") + hex + "\">" + Glib::Markup::escape_text(text).raw() + "</span>";
+}
+
+void setBarWidth(MeterBar& bar, int twips)
+{
+    bar.set_visible(twips > 0);
+    bar.set_size_request(std::max(0, twipsToPixels(twips)), twipsToPixels(kBarHeightTwips));
+}
+
+} // namespace
+
+GadgetsView::GadgetsView(WindowContext& window) : window_(window), alive_(std::make_shared<bool>(true))
+{
+    installSidebarStyles();
+    buildSearch();
+    buildMemoryMeter();
+    buildClock();
+    buildPhoto();
+}
+
+GadgetsView::~GadgetsView()
+{
+    *alive_ = false;
+}
+
+void GadgetsView::buildSearch()
+{
+    label1_.get_style_context()->add_class("sidebar-heading");
+    makeClickable(label1Box_, label1_, "label(1)", "Google search:");
+    connectPhotoClick(label1Box_);
+    putAt(inner11_, label1Box_, 60, 120);
+    searchString_.set_name("search_string");
+    searchString_.get_accessible()->set_name("Search text");
+    searchString_.set_width_chars(1);
+    searchString_.set_has_frame(true);
+    searchString_.signal_activate().connect([this] { Search(); });
+    putAt(inner11_, searchString_, 60, 360, 1485, 285);
+    cmdGoogle_.set_name("cmdGoogle");
+    cmdGoogle_.set_tooltip_text("Click to search the web");
+    cmdGoogle_.get_accessible()->set_name("Search the web");
+    cmdGoogle_.add(searchPicture_);
+    cmdGoogle_.signal_clicked().connect([this] { Search(); });
+    putAt(inner11_, cmdGoogle_, 1580, 360, 795, 285);
+    setUpFrame(frame11_, "Frame11", inner11_);
+}
+
+void GadgetsView::buildMemoryMeter()
+{
+    for (auto [label, name] : {std::pair{&labelmem1_, "labelmem1"}, std::pair{&labelmem2_, "labelmem2"}}) {
+        label->set_name(name);
+        label->get_style_context()->add_class("sidebar-heading");
+    }
+    for (auto [label, name] : {std::pair{&topRam_, "TopRam"}, std::pair{&bRam_, "BRam"}}) {
+        label->set_name(name);
+        label->get_style_context()->add_class("sidebar-small");
+    }
+    for (auto [label, name] : {std::pair{&inuse_, "inuse"}, std::pair{&freeram_, "freeram"}}) {
+        label->set_name(name);
+        label->get_style_context()->add_class("sidebar-on-bar");
+    }
+    meter2_.set_name("meter2");
+    meter_.set_name("meter");
+    // The texts come after their bars, so they are drawn over them.
+    putAt(inner3_, labelmem1_, 60, 120);
+    putAt(inner3_, topRam_, 1980, 120);
+    putAt(inner3_, meter2_, 60, 330, 2145, kBarHeightTwips);
+    putAt(inner3_, inuse_, 120, 360);
+    putAt(inner3_, labelmem2_, 60, 600);
+    putAt(inner3_, bRam_, 1980, 600);
+    putAt(inner3_, meter_, 60, 810, 2145, kBarHeightTwips);
+    putAt(inner3_, freeram_, 120, 840);
+    setUpFrame(frame3_, "Frame3", inner3_);
+}
+
+void GadgetsView::buildClock()
+{
+    labelTime_.set_name("labelTime");
+    labelDate_.set_name("LabelDate");
+    for (Gtk::Label* label : {&labelTime_, &labelDate_})
+        label->get_style_context()->add_class("sidebar-small");
+    labelDate_.set_justify(Gtk::JUSTIFY_RIGHT);
+    putAt(inner8_, labelTime_, 90, 180);
+    putAt(inner8_, labelDate_, 1590, 180);
+    setUpFrame(frame8_, "Frame8", inner8_);
+}
+
+void GadgetsView::buildPhoto()
+{
+    label2_.get_style_context()->add_class("sidebar-heading");
+    makeClickable(label2Box_, label2_, "label(2)", "Photo of the Day:");
+    connectPhotoClick(label2Box_);
+    putAt(inner13_, label2Box_, 60, 120);
+    pix_.set_name("pix");
+    pix_.get_accessible()->set_name("Photo of the day");
+    pixBox_.set_visible_window(false);
+    pixBox_.add_events(Gdk::BUTTON_PRESS_MASK);
+    pixBox_.set_tooltip_text("Click here for full size image");
+    pixBox_.add(pix_);
+    connectPhotoClick(pixBox_);
+    putAt(inner13_, pixBox_, 60, 360, 2305, 1575);
+    setUpFrame(frame13_, "Frame13", inner13_);
+}
+
+void GadgetsView::connectPhotoClick(Gtk::EventBox& box)
+{
+    box.signal_button_press_event().connect([this](GdkEventButton* event) {
+        if (event->type == GDK_BUTTON_PRESS && event->button == 1)
+            OpenPhoto();
+        return true;
+    });
 }
 
 void GadgetsView::ClockTick()
 {
+    ClockTexts now;
+    try {
+        now = clockTextsNow();
+    } catch (const std::exception&) {
+        return;
+    }
+    if (now.time != shownClock_.time)
+        labelTime_.set_text(now.time);
+    if (now.shortDate != shownClock_.shortDate)
+        labelDate_.set_text(now.shortDate);
+    if (now.longDate != shownClock_.longDate)
+        labelDate_.set_tooltip_text(now.longDate);
+    shownClock_ = std::move(now);
 }
 
 void GadgetsView::MemoryTick()
 {
+    // A reading that fails ends the tick; the meter keeps what it showed.
+    if (const std::optional<MemoryStatus> status = readMemoryStatus())
+        ShowMemoryStatus(*status);
+}
+
+// Ten times a second: only what changed reaches GTK.
+void GadgetsView::ShowMemoryStatus(const MemoryStatus& status)
+{
+    const MemoryMeterView view = memoryMeterView(status);
+    const MemoryMeterView* last = shownMeter_ ? &*shownMeter_ : nullptr;
+    if (!last || last->inUseText != view.inUseText || last->percentColour != view.percentColour)
+        topRam_.set_markup(colourMarkup(view.inUseText, view.percentColour));
+    if (!last || last->freeText != view.freeText || last->percentColour != view.percentColour)
+        bRam_.set_markup(colourMarkup(view.freeText, view.percentColour));
+    if (!last || last->inUseBarTwips != view.inUseBarTwips)
+        setBarWidth(meter2_, view.inUseBarTwips);
+    if (!last || last->freeBarTwips != view.freeBarTwips)
+        setBarWidth(meter_, view.freeBarTwips);
+    if (!last || last->inUseCaption != view.inUseCaption)
+        inuse_.set_text(view.inUseCaption);
+    if (!last || last->freeCaption != view.freeCaption)
+        freeram_.set_text(view.freeCaption);
+    shownMeter_ = view;
 }
 
 void GadgetsView::LoadPhotoOfTheDay()
 {
+    const PhotoOfTheDayAddresses addresses = photoOfTheDayAddresses(window_.addresses().photoService, localToday());
+    const std::shared_ptr<bool> alive = alive_;
+    tryPhoto(addresses.first);
+    if (!*alive || hasPhoto())
+        return;
+    tryPhoto(addresses.retry);
+}
+
+void GadgetsView::tryPhoto(const std::string& address)
+{
+    photoAddress_ = address;
+    const std::shared_ptr<bool> alive = alive_;
+    Glib::RefPtr<Gdk::Pixbuf> picture = LoadPicture(address);
+    // A failed load keeps the picture `pix` had.
+    if (*alive && picture)
+        pix_.setPicture(std::move(picture));
+}
+
+Glib::RefPtr<Gdk::Pixbuf> GadgetsView::LoadPicture(const std::string& strFilename)
+{
+    if (strFilename.empty())
+        return {};
+    // An error page is no picture: refused before its body is read.
+    auto notText = [](const std::string& contentType) { return !startsWith(contentType, "text/"); };
+    const engine::HttpFetcher::Result result = fetchAndWait(window_.engine().fetcher(), strFilename,
+                                                            sidebarTimeouts().photo, kMaxPictureBytes, notText);
+    if (!result.ok)
+        return {};
+    return decodePicture(result.bytes);
+}
+
+void GadgetsView::Search()
+{
+    const std::string text = searchString_.get_text();
+    window_.pane(window_.targetPane()).browser().Navigate(webSearchAddress(window_.addresses().webSearch, text));
+    searchString_.set_text("");
+}
+
+void GadgetsView::OpenPhoto()
+{
+    if (!photoAddress_.empty())
+        window_.pane(window_.targetPane()).browser().Navigate(photoAddress_);
 }
 
 } // namespace zelvo

@@ -1,16 +1,31 @@
 #pragma once
 
+#include "sidebar/Clock.h"
+#include "sidebar/MemoryMeter.h"
+#include "sidebar/gtk/SidebarWidgets.h"
+
 #include <gtkmm.h>
+
+#include <memory>
+#include <optional>
+#include <string>
 
 namespace zelvo {
 
 class WindowContext;
+
+// Pictures larger than this are refused; the photo of the day is a few
+// hundred kilobytes.
+inline constexpr std::size_t kMaxPictureBytes = 8u * 1024u * 1024u;
 
 // The sidebar's gadgets: web search `Frame11`, memory meter `Frame3`, time and
 // date `Frame8`, photo of the day `Frame13`.
 class GadgetsView {
 public:
     explicit GadgetsView(WindowContext& window);
+    ~GadgetsView();
+    GadgetsView(const GadgetsView&) = delete;
+    GadgetsView& operator=(const GadgetsView&) = delete;
 
     Gtk::Widget& searchFrame() { return frame11_; }
     Gtk::Widget& memoryFrame() { return frame3_; }
@@ -21,14 +36,65 @@ public:
     void ClockTick();
     // `TimRAM`, ten times a second (after the window placed the zoom arrows).
     void MemoryTick();
+    // Shows one memory reading; MemoryTick reads the system's.
+    void ShowMemoryStatus(const MemoryStatus& status);
     void LoadPhotoOfTheDay();
+    // A picture from a local path or a web address; null when it cannot be
+    // fetched in time, is too large or cannot be decoded.
+    Glib::RefPtr<Gdk::Pixbuf> LoadPicture(const std::string& strFilename);
+
+    // Runs the search for the text in the box, then empties the box.
+    void Search();
+    // Click on the photo or either caption of the `label` group.
+    void OpenPhoto();
+
+    const std::string& PhotoAddress() const { return photoAddress_; }
+    bool hasPhoto() const { return static_cast<bool>(pix_.picture()); }
 
 private:
+    void buildSearch();
+    void buildMemoryMeter();
+    void buildClock();
+    void buildPhoto();
+    void connectPhotoClick(Gtk::EventBox& box);
+    void tryPhoto(const std::string& address);
+
     WindowContext& window_;
+    std::shared_ptr<bool> alive_;
+    std::string photoAddress_;
+    std::optional<MemoryMeterView> shownMeter_;
+    ClockTexts shownClock_;
+
     Gtk::Frame frame11_;
+    Gtk::Layout inner11_;
+    Gtk::EventBox label1Box_;
+    Gtk::Label label1_{"Google search:"};
+    Gtk::Entry searchString_;
+    Gtk::Button cmdGoogle_;
+    SearchPicture searchPicture_;
+
     Gtk::Frame frame3_;
+    Gtk::Layout inner3_;
+    Gtk::Label labelmem1_{"RAM in use:"};
+    Gtk::Label topRam_{"33%"};
+    MeterBar meter2_;
+    Gtk::Label inuse_;
+    Gtk::Label labelmem2_{"Free RAM:"};
+    Gtk::Label bRam_{"55%"};
+    MeterBar meter_;
+    Gtk::Label freeram_;
+
     Gtk::Frame frame8_;
+    Gtk::Layout inner8_;
+    Gtk::Label labelTime_{"Time"};
+    Gtk::Label labelDate_{"LabelDate"};
+
     Gtk::Frame frame13_;
+    Gtk::Layout inner13_;
+    Gtk::EventBox label2Box_;
+    Gtk::Label label2_{"Photo of the Day:"};
+    Gtk::EventBox pixBox_;
+    StretchedPicture pix_;
 };
 
 } // namespace zelvo

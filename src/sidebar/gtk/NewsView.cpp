@@ -1,20 +1,180 @@
 #include "sidebar/gtk/NewsView.h"
 
+#include "app/OutsideAddresses.h"
 #include "app/gtk/WindowContext.h"
+#include "browser/BrowserControl.h"
+#include "browser/engine/EngineContext.h"
+#include "browser/gtk/Pane.h"
+#include "sidebar/NewsPage.h"
+#include "sidebar/gtk/FetchWait.h"
+#include "sidebar/gtk/SidebarWidgets.h"
 
 namespace zelvo {
 
-NewsView::NewsView(WindowContext& window) : window_(window)
+namespace {
+
+// The right-pointing arrow of both "next" buttons.
+constexpr const char* kArrow = "\u25B6";
+
+void setUpArrowButton(Gtk::Button& button, const char* name, const char* tooltip, const char* accessibleName)
 {
-    frame7_.set_name("Frame7");
-    frame4_.set_name("Frame4");
-    frame9_.set_name("Frame9");
+    button.set_name(name);
+    button.set_label(kArrow);
+    button.set_tooltip_text(tooltip);
+    button.get_style_context()->add_class("sidebar-arrow");
+    button.get_accessible()->set_name(accessibleName);
+}
+
+} // namespace
+
+NewsView::NewsView(WindowContext& window)
+    : window_(window),
+      model_(window.addresses().newsFeeds, window.dataDir() / kNewsPageFileName),
+      alive_(std::make_shared<bool>(true))
+{
+    installSidebarStyles();
+    buildCategoryLine();
+    buildHeadline();
+    buildStoryText();
+    showModel();
+}
+
+NewsView::~NewsView()
+{
+    *alive_ = false;
+}
+
+void NewsView::buildCategoryLine()
+{
+    labelCategory_.set_name("labelCategory");
+    labelCategory_.get_accessible()->set_name("News category");
+    putAt(inner7_, labelCategory_, 60, 120);
+    setUpArrowButton(cmdright_, "cmdright", "Click for next topic", "Next topic");
+    cmdright_.signal_clicked().connect([this] { NextCategory(); });
+    putAt(inner7_, cmdright_, 2080, 120, 315, 255);
+    setUpFrame(frame7_, "Frame7", inner7_);
+}
+
+void NewsView::buildHeadline()
+{
+    newHead_.get_style_context()->add_class("sidebar-heading");
+    newHead_.set_line_wrap(true);
+    newHead_.set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
+    newHead_.set_lines(2);
+    newHead_.set_ellipsize(Pango::ELLIPSIZE_END);
+    newHead_.set_max_width_chars(1);  // the size request alone sets the width
+    newHead_.set_xalign(0);
+    newHead_.set_yalign(0);
+    makeClickable(newHeadBox_, newHead_, "NewHead", "Full story");
+    newHeadBox_.set_tooltip_text("Click to read full story");
+    newHeadBox_.signal_button_press_event().connect([this](GdkEventButton* event) {
+        if (event->type == GDK_BUTTON_PRESS && event->button == 1)
+            OpenFullStory();
+        return true;
+    });
+    putAt(inner4_, newHeadBox_, 60, 120, 1905, 360);
+    setUpArrowButton(cmdNewStory_, "cmdNewStory", "Click for next story", "Next story");
+    cmdNewStory_.signal_clicked().connect([this] { NextStory(); });
+    putAt(inner4_, cmdNewStory_, 2080, 180, 315, 255);
+    setUpFrame(frame4_, "Frame4", inner4_);
+}
+
+void NewsView::buildStoryText()
+{
+    picture6_.set_name("Picture6");
+    newText_.set_name("NewText");
+    newText_.get_accessible()->set_name("Story text");
+    newText_.set_editable(false);
+    newText_.set_cursor_visible(false);
+    newText_.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
+    newText_.set_tooltip_text("Use mouse wheel to scroll");
+    // The box is wider than its holder, so its scroll bar is cut off and the
+    // wheel is the way to scroll.
+    newTextScroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_ALWAYS);
+    newTextScroller_.set_overlay_scrolling(false);
+    newTextScroller_.add(newText_);
+    putAt(picture6_, newTextScroller_, 0, 0, 2445, 1875);
+    putAt(inner9_, picture6_, 60, 180, 2240, 1935);
+    setUpFrame(frame9_, "Frame9", inner9_);
 }
 
 void NewsView::LoadSidebarContent()
 {
-    if (loadPhotoOfTheDay)
-        loadPhotoOfTheDay();
+    const std::shared_ptr<bool> alive = alive_;
+    window_.letPendingEventsRun();
+    if (!*alive)
+        return;
+    runLoad(model_.BeginLoadSidebarContent());
+}
+
+void NewsView::NextCategory()
+{
+    runLoad(model_.NextCategory());
+}
+
+void NewsView::NextStory()
+{
+    model_.NextStory();
+    showModel();
+}
+
+void NewsView::OpenFullStory()
+{
+    if (auto link = model_.FullStoryLink())
+        window_.pane(window_.targetPane()).browser().Navigate(*link);
+}
+
+void NewsView::runLoad(FeedRequest request)
+{
+    const std::shared_ptr<bool> alive = alive_;
+    std::optional<FeedRequest> next = std::move(request);
+    while (next) {
+        loadBegun();
+        const engine::HttpFetcher::Result result = fetchAndWait(
+            window_.engine().fetcher(), next->address, sidebarTimeouts().feed, kMaxFeedBytes);
+        if (!*alive)
+            return;  // the window closed while the feed loaded
+        std::optional<std::string_view> bytes;
+        if (result.ok)
+            bytes = result.bytes;
+        const LoadOutcome outcome = model_.FinishLoadHeadlines(next->generation, bytes);
+        showModel();
+        next = outcome.nextFetch;
+        if (outcome.loadPhotoNow && loadPhotoOfTheDay) {
+            // A copy: the window may close, and this view go, while the photo loads.
+            const std::function<void()> loadPhoto = loadPhotoOfTheDay;
+            loadPhoto();
+        }
+        if (!*alive)
+            return;
+    }
+}
+
+void NewsView::loadBegun()
+{
+    showModel();
+    window_.webFeeds().Navigate("about:blank");
+}
+
+// Touches the widgets only where the model changed.
+void NewsView::showModel()
+{
+    if (labelCategory_.get_text() != model_.CategoryCaption())
+        labelCategory_.set_text(model_.CategoryCaption());
+    if (newHead_.get_text() != model_.HeadCaption())
+        newHead_.set_text(model_.HeadCaption());
+    auto buffer = newText_.get_buffer();
+    if (buffer->get_text() != model_.StoryText())
+        buffer->set_text(model_.StoryText());
+    if (model_.StoriesShown() != storiesShown_) {
+        storiesShown_ = model_.StoriesShown();
+        try {
+            window_.webFeeds().Navigate(Glib::filename_to_uri(std::filesystem::absolute(model_.NewsPagePath()).string()));
+        } catch (const std::exception&) {
+            // A path that makes no address: the hidden news view keeps the blank page.
+        } catch (const Glib::Error&) {
+        }
+    }
 }
 
 } // namespace zelvo

@@ -1,32 +1,71 @@
 #pragma once
 
+#include "sidebar/NewsArea.h"
+
 #include <gtkmm.h>
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 
 namespace zelvo {
 
 class WindowContext;
 
 // The sidebar's news area: the category line `Frame7`, the headline `Frame4`
-// and the story text `Frame9`.
+// and the story text `Frame9`. The state lives in NewsArea; this shows it,
+// fetches the feeds and keeps the hidden news view on the news page.
 class NewsView {
 public:
     explicit NewsView(WindowContext& window);
+    ~NewsView();
+    NewsView(const NewsView&) = delete;
+    NewsView& operator=(const NewsView&) = delete;
 
     Gtk::Widget& categoryFrame() { return frame7_; }
     Gtk::Widget& headlineFrame() { return frame4_; }
     Gtk::Widget& storyFrame() { return frame9_; }
 
-    // The sidebar's first load; ends by calling loadPhotoOfTheDay.
+    // The sidebar's first load; waits for the feeds while other events run,
+    // and ends by calling loadPhotoOfTheDay.
     void LoadSidebarContent();
     std::function<void()> loadPhotoOfTheDay;
 
+    // `cmdright`, `cmdNewStory` and a click on `NewHead`.
+    void NextCategory();
+    void NextStory();
+    void OpenFullStory();
+
+    const NewsArea& model() const { return model_; }
+
 private:
+    void buildCategoryLine();
+    void buildHeadline();
+    void buildStoryText();
+    // Fetches a feed and hands it to the model, then any fetch it asks for next.
+    void runLoad(FeedRequest request);
+    void loadBegun();
+    void showModel();
+
     WindowContext& window_;
+    NewsArea model_;
+    std::shared_ptr<bool> alive_;
+    std::uint64_t storiesShown_ = 0;
+
     Gtk::Frame frame7_;
+    Gtk::Layout inner7_;
+    Gtk::Label labelCategory_;
+    Gtk::Button cmdright_;
     Gtk::Frame frame4_;
+    Gtk::Layout inner4_;
+    Gtk::EventBox newHeadBox_;
+    Gtk::Label newHead_;
+    Gtk::Button cmdNewStory_;
     Gtk::Frame frame9_;
+    Gtk::Layout inner9_;
+    Gtk::Layout picture6_;
+    Gtk::ScrolledWindow newTextScroller_;
+    Gtk::TextView newText_;
 };
 
 } // namespace zelvo

@@ -1,4 +1,5 @@
 #include "browser/gtk/Pane.h"
+#include "sidebar/NewsPage.h"
 #include "support/MainWindowFixture.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,9 @@ class MainWindowLoad : public MainWindowTest {};
 TEST_F(MainWindowLoad, FirstStartResetsTheNewsPageAndOpensTheSidebar)
 {
     MainWindow& w = openWindow();
-    EXPECT_EQ(readFile(dataFile("VelmarchFeeds.html")), "B\r\n");
+    // The reset "B" is overwritten by the sidebar's first opening; no feed is
+    // served here, so the page holds the empty story.
+    EXPECT_EQ(readFile(dataFile("VelmarchFeeds.html")), NewsPageText({"", "", "", "No Information"}));
     EXPECT_TRUE(w.layout().SidebarOpen());
     EXPECT_FALSE(w.loading());
     EXPECT_TRUE(waitFor([&] { return w.get_title() == "Home - brought to you by Velmarch Software"; }));

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "app/Settings.h"
+
+#include <gtkmm.h>
+
+#include <functional>
+#include <memory>
+
+namespace zelvo {
+
+class WindowContext;
+
+// Hands the settings to the browser component: JavaScript and cookies to the
+// engine, the home page and the text size to both panes.
+void applyBrowserSettings(WindowContext& window, const Settings& settings);
+
+// Zelvo's own Internet Options over the browser component's settings: home
+// page, deleting history, cache and cookies, the cookie policy, JavaScript
+// and the default text size. OK saves the settings file and applies it.
+class InternetOptionsDialog : public Gtk::Window {
+public:
+    explicit InternetOptionsDialog(WindowContext& window);
+    ~InternetOptionsDialog() override;
+
+    // Raised when the dialog is done (OK saved, Cancel, or closed).
+    std::function<void()> onDone;
+
+    // The settings the controls show.
+    Settings shown() const;
+    void showSettings(const Settings& settings);
+
+    void useCurrentPage();
+    // Deletes engine::BrowsingData kinds now, as the delete buttons do.
+    void deleteBrowsingData(unsigned kinds, const std::string& what);
+    // OK: false (and the dialog stays, saying why) when the file cannot be written.
+    bool accept();
+
+    Gtk::Label& message() { return message_; }
+
+private:
+    void build();
+    Gtk::Button& addDeleteButton(const char* name, const char* caption, unsigned kinds, const char* what);
+    void done();
+
+    WindowContext& window_;
+    SettingsFile file_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Gtk::Box root_{Gtk::ORIENTATION_VERTICAL, 8};
+    Gtk::Grid grid_;
+    Gtk::Entry txtHomePage_;
+    Gtk::Button cmdUseCurrent_{"Use _current", true};
+    Gtk::Box deleteRow_{Gtk::ORIENTATION_HORIZONTAL, 6};
+    Gtk::Button cmdDeleteHistory_;
+    Gtk::Button cmdDeleteCache_;
+    Gtk::Button cmdDeleteCookies_;
+    Gtk::ComboBoxText cboCookies_;
+    Gtk::CheckButton chkJavaScript_{"Run _JavaScript on web pages", true};
+    Gtk::ComboBoxText cboTextSize_;
+    Gtk::Label message_;
+    Gtk::ButtonBox buttons_;
+    Gtk::Button cmdOK_{"_OK", true};
+    Gtk::Button cmdCancel_{"_Cancel", true};
+};
+
+} // namespace zelvo

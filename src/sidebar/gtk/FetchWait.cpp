@@ -1,0 +1,47 @@
+#include "sidebar/gtk/FetchWait.h"
+
+#include <glibmm/main.h>
+
+#include <memory>
+#include <optional>
+
+namespace zelvo {
+
+namespace {
+
+// The fetcher enforces the limit itself; this only guards against a
+// callback that never comes.
+constexpr auto kGrace = std::chrono::milliseconds(1000);
+constexpr unsigned kWakeUpMs = 50;
+
+} // namespace
+
+SidebarTimeouts& sidebarTimeouts()
+{
+    static SidebarTimeouts timeouts;
+    return timeouts;
+}
+
+engine::HttpFetcher::Result fetchAndWait(engine::HttpFetcher& fetcher, const std::string& url,
+                                         std::chrono::milliseconds timeout, std::size_t maxBytes,
+                                         engine::HttpFetcher::HeaderCheck check)
+{
+    auto answer = std::make_shared<std::optional<engine::HttpFetcher::Result>>();
+    auto handle = fetcher.fetch(
+        url, timeout, maxBytes, [answer](engine::HttpFetcher::Result result) { *answer = std::move(result); },
+        std::move(check));
+    const auto end = std::chrono::steady_clock::now() + timeout + kGrace;
+    while (!answer->has_value() && std::chrono::steady_clock::now() < end) {
+        // Wake up now and then even when nothing happens, to check the deadline.
+        sigc::connection tick = Glib::signal_timeout().connect([] { return true; }, kWakeUpMs);
+        g_main_context_iteration(nullptr, TRUE);
+        tick.disconnect();
+    }
+    if (answer->has_value())
+        return std::move(**answer);
+    engine::HttpFetcher::Result failed;
+    failed.error = "no answer in time";
+    return failed;
+}
+
+} // namespace zelvo

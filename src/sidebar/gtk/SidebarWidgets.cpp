@@ -1,0 +1,139 @@
+#include "sidebar/gtk/SidebarWidgets.h"
+
+#include "browser/TwipsToPixels.h"
+
+namespace zelvo {
+
+namespace {
+
+constexpr const char* kStyles = R"css(
+#labelCategory { font-size: 9.75pt; font-weight: bold; color: #000000; }
+.sidebar-small { font-size: 6.75pt; font-weight: bold; }
+.sidebar-on-bar { font-size: 6.75pt; font-weight: bold; color: #ffffff; }
+.sidebar-arrow { padding: 0; min-height: 0; min-width: 0; font-size: 9pt; }
+#cmdGoogle { padding: 0; min-height: 0; min-width: 0; }
+#search_string { min-height: 0; padding-top: 0; padding-bottom: 0; }
+#NewText { font-size: 8.25pt; }
+)css";
+
+void strokeBorder(const Cairo::RefPtr<Cairo::Context>& cr, double width, double height)
+{
+    cr->set_source_rgb(0.45, 0.45, 0.45);
+    cr->set_line_width(1);
+    cr->rectangle(0.5, 0.5, width - 1, height - 1);
+    cr->stroke();
+}
+
+} // namespace
+
+void installSidebarStyles()
+{
+    static bool installed = false;
+    if (installed)
+        return;
+    auto screen = Gdk::Screen::get_default();
+    if (!screen)
+        return;
+    auto provider = Gtk::CssProvider::create();
+    try {
+        provider->load_from_data(kStyles);
+    } catch (const Glib::Error&) {
+        return;
+    }
+    Gtk::StyleContext::add_provider_for_screen(screen, provider, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    installed = true;
+}
+
+void setUpFrame(Gtk::Frame& frame, const char* name, Gtk::Layout& inner)
+{
+    frame.set_name(name);
+    frame.set_shadow_type(Gtk::SHADOW_ETCHED_IN);
+    inner.set_size_request(0, 0);
+    frame.add(inner);
+    frame.show_all();
+}
+
+void putAt(Gtk::Layout& layout, Gtk::Widget& child, int leftTwips, int topTwips, int widthTwips, int heightTwips)
+{
+    const int width = widthTwips < 0 ? -1 : twipsToPixels(widthTwips);
+    const int height = heightTwips < 0 ? -1 : twipsToPixels(heightTwips);
+    child.set_size_request(width, height);
+    layout.put(child, twipsToPixels(leftTwips), twipsToPixels(topTwips));
+}
+
+void makeClickable(Gtk::EventBox& box, Gtk::Label& label, const char* name, const char* accessibleName)
+{
+    box.set_name(name);
+    box.set_visible_window(false);
+    box.add_events(Gdk::BUTTON_PRESS_MASK);
+    box.get_accessible()->set_role(Atk::ROLE_PUSH_BUTTON);
+    box.get_accessible()->set_name(accessibleName);
+    box.add(label);
+}
+
+bool MeterBar::on_draw(const Cairo::RefPtr<Cairo::Context>& cr)
+{
+    const double width = get_allocated_width();
+    const double height = get_allocated_height();
+    if (width < 1 || height < 1)
+        return true;
+    auto gradient = Cairo::LinearGradient::create(0, 0, 0, height);
+    gradient->add_color_stop_rgb(0.0, 0.62, 0.76, 1.0);
+    gradient->add_color_stop_rgb(0.45, 0.20, 0.42, 0.90);
+    gradient->add_color_stop_rgb(1.0, 0.06, 0.20, 0.62);
+    cr->set_source(gradient);
+    cr->paint();
+    strokeBorder(cr, width, height);
+    return true;
+}
+
+SearchPicture::SearchPicture()
+{
+    set_size_request(39, 13);
+}
+
+bool SearchPicture::on_draw(const Cairo::RefPtr<Cairo::Context>& cr)
+{
+    // A small magnifying glass followed by "Go", centred in the button.
+    const double x = (get_allocated_width() - 39) / 2.0;
+    const double y = (get_allocated_height() - 13) / 2.0;
+    cr->translate(x, y);
+    cr->set_source_rgb(0.15, 0.30, 0.65);
+    cr->set_line_width(1.6);
+    cr->arc(9.5, 5.5, 3.8, 0, 2 * G_PI);
+    cr->stroke();
+    cr->move_to(12.3, 8.3);
+    cr->line_to(15.5, 11.5);
+    cr->stroke();
+    cr->select_font_face("Sans", Cairo::FONT_SLANT_NORMAL, Cairo::FONT_WEIGHT_BOLD);
+    cr->set_font_size(10);
+    cr->move_to(19, 10.5);
+    cr->show_text("Go");
+    return true;
+}
+
+void StretchedPicture::setPicture(Glib::RefPtr<Gdk::Pixbuf> picture)
+{
+    picture_ = std::move(picture);
+    queue_draw();
+}
+
+bool StretchedPicture::on_draw(const Cairo::RefPtr<Cairo::Context>& cr)
+{
+    const double width = get_allocated_width();
+    const double height = get_allocated_height();
+    if (picture_ && width > 2 && height > 2 && picture_->get_width() > 0 && picture_->get_height() > 0) {
+        cr->save();
+        cr->rectangle(1, 1, width - 2, height - 2);
+        cr->clip();
+        cr->translate(1, 1);
+        cr->scale((width - 2) / picture_->get_width(), (height - 2) / picture_->get_height());
+        Gdk::Cairo::set_source_pixbuf(cr, picture_, 0, 0);
+        cr->paint();
+        cr->restore();
+    }
+    strokeBorder(cr, width, height);
+    return true;
+}
+
+} // namespace zelvo

@@ -1,0 +1,99 @@
+#pragma once
+
+// Finds the main window's controls by widget name and sends them the events
+// a user's mouse and keyboard would, through the widgets' own handlers.
+
+#include <gtkmm.h>
+
+#include <string>
+#include <vector>
+
+namespace zelvo::test {
+
+inline GtkWidget* findWidget(GtkWidget* root, const std::string& name)
+{
+    if (gtk_widget_get_name(root) == name)
+        return root;
+    if (!GTK_IS_CONTAINER(root))
+        return nullptr;
+    std::vector<GtkWidget*> children;
+    gtk_container_forall(
+        GTK_CONTAINER(root),
+        [](GtkWidget* child, gpointer out) { static_cast<std::vector<GtkWidget*>*>(out)->push_back(child); },
+        &children);
+    for (GtkWidget* child : children)
+        if (GtkWidget* found = findWidget(child, name))
+            return found;
+    return nullptr;
+}
+
+template <typename T = Gtk::Widget>
+T& widgetNamed(Gtk::Widget& root, const std::string& name)
+{
+    GtkWidget* found = findWidget(root.gobj(), name);
+    if (!found)
+        throw std::runtime_error("no widget named " + name);
+    T* widget = dynamic_cast<T*>(Glib::wrap(found));
+    if (!widget)
+        throw std::runtime_error("widget " + name + " has another type");
+    return *widget;
+}
+
+// GTK drops events for windows not on screen: the control must be shown.
+inline GdkWindow* eventWindow(Gtk::Widget& widget)
+{
+    if (auto* tree = dynamic_cast<Gtk::TreeView*>(&widget))
+        return tree->get_bin_window()->gobj();
+    if (auto* layout = dynamic_cast<Gtk::Layout*>(&widget))
+        return layout->get_bin_window()->gobj();
+    return widget.get_window() ? widget.get_window()->gobj() : nullptr;
+}
+
+inline GdkDevice* pointer()
+{
+    return gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
+}
+
+// Delivers a button press (or double press) to `widget`'s handlers.
+inline void pressButton(Gtk::Widget& widget, guint button, GdkEventType type = GDK_BUTTON_PRESS, double x = 2,
+                        double y = 2)
+{
+    GdkEvent* event = gdk_event_new(type);
+    if (GdkWindow* window = eventWindow(widget))
+        event->button.window = GDK_WINDOW(g_object_ref(window));
+    event->button.button = button;
+    event->button.x = x;
+    event->button.y = y;
+    event->button.time = GDK_CURRENT_TIME;
+    gdk_event_set_device(event, pointer());
+    gtk_widget_event(widget.gobj(), event);
+    gdk_event_free(event);
+}
+
+inline void moveOver(Gtk::Widget& widget)
+{
+    GdkEvent* event = gdk_event_new(GDK_MOTION_NOTIFY);
+    if (GdkWindow* window = eventWindow(widget))
+        event->motion.window = GDK_WINDOW(g_object_ref(window));
+    event->motion.x = 2;
+    event->motion.y = 2;
+    event->motion.time = GDK_CURRENT_TIME;
+    gdk_event_set_device(event, pointer());
+    gtk_widget_event(widget.gobj(), event);
+    gdk_event_free(event);
+}
+
+inline void pressKey(Gtk::Widget& widget, guint keyval)
+{
+    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
+    if (GdkWindow* window = eventWindow(widget))
+        event->key.window = GDK_WINDOW(g_object_ref(window));
+    event->key.keyval = keyval;
+    event->key.time = GDK_CURRENT_TIME;
+    GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
+    gdk_event_set_device(event, gdk_seat_get_keyboard(seat));
+    gtk_widget_event(widget.gobj(), event);
+    gdk_event_free(event);
+}
+
+} // namespace zelvo::test

@@ -1,0 +1,221 @@
+#include "browser/BrowserControl.h"
+#include "browser/TwipsToPixels.h"
+#include "browser/gtk/Pane.h"
+#include "sidebar/PhotoOfTheDay.h"
+#include "sidebar/gtk/FetchWait.h"
+#include "sidebar/gtk/GadgetsView.h"
+#include "sidebar/gtk/SidebarTestSupport.h"
+#include "support/MainWindowFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace zelvo::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string pngBytes(int width, int height)
+{
+    auto pixbuf = Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, false, 8, width, height);
+    pixbuf->fill(0x3366ccff);
+    gchar* buffer = nullptr;
+    gsize size = 0;
+    pixbuf->save_to_buffer(buffer, size, "png");
+    std::string bytes(buffer, size);
+    g_free(buffer);
+    return bytes;
+}
+
+// A real PNG whose header claims 60000 x 60000 pixels.
+std::string hugePngHeader()
+{
+    std::string bytes = pngBytes(4, 3);
+    for (std::size_t at : {16u, 20u}) {
+        bytes[at] = 0, bytes[at + 1] = 0, bytes[at + 2] = char(0xEA), bytes[at + 3] = char(0x60);
+    }
+    return bytes;
+}
+
+LoopbackServer::Response picture(std::string bytes)
+{
+    return {.contentType = "image/png", .body = std::move(bytes)};
+}
+
+std::string pathOf(const std::string& address, const LoopbackServer& server)
+{
+    return address.substr(server.base().size());
+}
+
+class GadgetsViewTest : public MainWindowTest {
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        saved_ = sidebarTimeouts();
+        sidebarTimeouts().photo = 2000ms;
+        today_ = photoOfTheDayAddresses(addresses().photoService, localToday());
+        openWindow(false);
+        gadgets = std::make_unique<GadgetsView>(*window);
+    }
+    void TearDown() override
+    {
+        gadgets.reset();
+        MainWindowTest::TearDown();
+        sidebarTimeouts() = saved_;
+    }
+
+    bool topPaneShows(const std::string& address)
+    {
+        return waitFor([&] { return window->pane(PaneId::Top).browser().LocationURL() == address; });
+    }
+
+    std::unique_ptr<GadgetsView> gadgets;
+    PhotoOfTheDayAddresses today_;
+
+private:
+    SidebarTimeouts saved_;
+};
+
+TEST_F(GadgetsViewTest, PhotoOfTheDayFirstTry)
+{
+    server.route(pathOf(today_.first, server), picture(pngBytes(40, 30)));
+    gadgets->LoadPhotoOfTheDay();
+    EXPECT_TRUE(gadgets->hasPhoto());
+    EXPECT_EQ(gadgets->PhotoAddress(), today_.first);
+    EXPECT_EQ(server.hits(pathOf(today_.retry, server)), 0);
+    clickBox(*widgetNamed<Gtk::Widget>(gadgets->photoFrame(), "pix").get_parent());
+    EXPECT_TRUE(topPaneShows(today_.first));
+}
+
+TEST_F(GadgetsViewTest, PhotoOfTheDayRetriesWithThePreviousYear)
+{
+    server.route(pathOf(today_.first, server), LoopbackServer::Response{.status = 404, .body = "<html>gone</html>"});
+    server.route(pathOf(today_.retry, server), picture(pngBytes(40, 30)));
+    gadgets->LoadPhotoOfTheDay();
+    EXPECT_TRUE(gadgets->hasPhoto());
+    EXPECT_EQ(gadgets->PhotoAddress(), today_.retry);
+}
+
+TEST_F(GadgetsViewTest, NoPhotoLeavesPixEmptyAndTheCaptionsOpenTheLastAddress)
+{
+    // This year's is not a picture at all; last year's claims 60000 x 60000 pixels.
+    server.route(pathOf(today_.first, server), LoopbackServer::Response{.contentType = "image/jpeg", .body = "junk"});
+    server.route(pathOf(today_.retry, server), picture(hugePngHeader()));
+    gadgets->LoadPhotoOfTheDay();
+    EXPECT_FALSE(gadgets->hasPhoto());
+    EXPECT_EQ(server.hits(pathOf(today_.first, server)), 1);
+    EXPECT_EQ(server.hits(pathOf(today_.retry, server)), 1);
+    EXPECT_EQ(gadgets->PhotoAddress(), today_.retry);
+    // "Google search:" belongs to the photo's caption group.
+    clickBox(widgetNamed<Gtk::Widget>(gadgets->searchFrame(), "label(1)"));
+    EXPECT_TRUE(topPaneShows(today_.retry));
+}
+
+TEST_F(GadgetsViewTest, LoadPictureRefusesAbsurdSizesAndReadsLocalFiles)
+{
+    server.route("/huge.png", picture(hugePngHeader()));
+    EXPECT_FALSE(gadgets->LoadPicture(server.url("/huge.png")));
+    const std::filesystem::path local = dataFile("local.png");
+    writeFile(local, pngBytes(5, 7));
+    Glib::RefPtr<Gdk::Pixbuf> loaded = gadgets->LoadPicture(local.string());
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->get_width(), 5);
+    EXPECT_EQ(loaded->get_height(), 7);
+    EXPECT_FALSE(gadgets->LoadPicture(dataFile("missing.png").string()));
+}
+
+TEST_F(GadgetsViewTest, SilentPhotoServiceGivesUpInTime)
+{
+    sidebarTimeouts().photo = 300ms;
+    server.route(pathOf(today_.first, server), LoopbackServer::Response{.never = true});
+    server.route(pathOf(today_.retry, server), LoopbackServer::Response{.never = true});
+    const auto start = std::chrono::steady_clock::now();
+    gadgets->LoadPhotoOfTheDay();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    EXPECT_FALSE(gadgets->hasPhoto());
+    EXPECT_EQ(gadgets->PhotoAddress(), today_.retry);
+}
+
+TEST_F(GadgetsViewTest, SearchSendsTheTextAsOneQueryValueAndEmptiesTheBox)
+{
+    struct Case {
+        const char* typed;
+        const char* query;
+    };
+    const Case cases[] = {
+        {"a b", "a%20b"},
+        {"AT&T", "AT%26T"},
+        {"C++ tips", "C%2B%2B%20tips"},
+        {"C# #1", "C%23%20%231"},
+        {"naïve café", "na%C3%AFve%20caf%C3%A9"},
+    };
+    auto& box = widgetNamed<Gtk::Entry>(gadgets->searchFrame(), "search_string");
+    auto& button = widgetNamed<Gtk::Button>(gadgets->searchFrame(), "cmdGoogle");
+    bool useButton = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        box.set_text(c.typed);
+        if (useButton)
+            button.clicked();
+        else
+            box.activate();
+        useButton = !useButton;
+        EXPECT_EQ(box.get_text(), "");
+        const std::string expected = std::string("/search?hl=en&q=") + c.query;
+        EXPECT_TRUE(waitFor([&] {
+            const auto& r = server.requests();
+            return std::find(r.begin(), r.end(), expected) != r.end();
+        }));
+    }
+}
+
+TEST_F(GadgetsViewTest, MemoryMeterShowsTheReading)
+{
+    struct Case {
+        MemoryStatus status;
+        const char* inUse;
+        const char* free;
+        bool red;
+        const char* inUseCaption;
+        const char* freeCaption;
+    };
+    const Case cases[] = {
+        {{45, 2'000'000'000, 1'100'000'000}, "45%", "55%", false, "900 MB", "1100 MB"},
+        {{72, 2'000'000'000, 560'000'000}, "72%", "28%", false, "1440 MB", "560"},
+        {{90, 2'000'000'000, 200'000'000}, "90%", "10%", true, "1800 MB", "200"},
+    };
+    Gtk::Widget& frame = gadgets->memoryFrame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.inUse);
+        gadgets->ShowMemoryStatus(c.status);
+        auto& topRam = widgetNamed<Gtk::Label>(frame, "TopRam");
+        EXPECT_EQ(topRam.get_text(), c.inUse);
+        EXPECT_EQ(labelText(frame, "BRam"), c.free);
+        EXPECT_EQ(topRam.get_label().find("#ff0000") != Glib::ustring::npos, c.red);
+        EXPECT_EQ(labelText(frame, "inuse"), c.inUseCaption);
+        EXPECT_EQ(labelText(frame, "freeram"), c.freeCaption);
+        EXPECT_EQ(labelText(frame, "labelmem1"), "RAM in use:");
+        int width = 0, height = 0;
+        widgetNamed<Gtk::Widget>(frame, "meter2").get_size_request(width, height);
+        EXPECT_EQ(width, twipsToPixels(memoryBarTwips(c.status.load)));
+        widgetNamed<Gtk::Widget>(frame, "meter").get_size_request(width, height);
+        EXPECT_EQ(width, twipsToPixels(memoryBarTwips(100 - c.status.load)));
+    }
+}
+
+TEST_F(GadgetsViewTest, ClockShowsTheTimeAndDate)
+{
+    gadgets->ClockTick();
+    const std::string time = labelText(gadgets->clockFrame(), "labelTime");
+    EXPECT_NE(time, "Time");
+    EXPECT_NE(time.find(':'), std::string::npos);
+    auto& date = widgetNamed<Gtk::Label>(gadgets->clockFrame(), "LabelDate");
+    EXPECT_NE(date.get_text(), "LabelDate");
+    EXPECT_FALSE(date.get_tooltip_text().empty());
+}
+
+} // namespace
+} // namespace zelvo::test
