@@ -12,6 +12,7 @@
 #include "commands/gtk/StatusBarView.h"
 #include "sidebar/gtk/GadgetsView.h"
 #include "sidebar/gtk/NewsView.h"
+#include "ui/AccessibleIds.h"
 #include "ui/Styles.h"
 
 #include <algorithm>
@@ -98,6 +99,7 @@ MainWindow::MainWindow(AppServices& services)
     applyBrowserSettings(*this, settings_);
     buildWidgets();
     registerControls();
+    ui::exposeAccessibleIds(*this);
     layout_.setTitleLabelWidth(w_->bm1.titleWidthTwips());
     applyLayout();
     startTimers();

@@ -11,6 +11,7 @@ constexpr const char* kFormPicture = "/org/zelvo/Zelvo/pictures/picture.jpg";
 StartupSplash::StartupSplash() : PictureWindow(kStartupPicture, 6435, 3960, 3945)
 {
     set_title("Zelvo");
+    set_name("frmSplash");
     fade_.Alpha = 0;
     fade_.MaxAlpha = 255;
     SetWindowAlpha(fade_.Alpha);
@@ -74,6 +75,7 @@ ExitSplash::ExitSplash(std::function<void()> endProgram)
     : PictureWindow(kExitPicture, 5520, 5700, 5700), endProgram_(std::move(endProgram))
 {
     set_title("Zelvo");
+    set_name("splash");
     timer1_ = Glib::signal_timeout().connect(
         [this] {
             if (auto window = get_window())
@@ -94,6 +96,7 @@ PictureForm::PictureForm(std::function<void()> onClosed)
     : PictureWindow(kFormPicture, 5925, 5790, 5790), onClosed_(std::move(onClosed))
 {
     set_title("Zelvo");
+    set_name("Form1");
     timer1_ = Glib::signal_timeout().connect(
         [this] {
             ui::DeferredDestroy::Scope scope(deferred_);

@@ -5,6 +5,7 @@
 #include "app/gtk/MainWindow.h"
 #include "app/gtk/Splashes.h"
 #include "browser/engine/EngineContext.h"
+#include "ui/AccessibleIds.h"
 
 #include <gtkmm.h>
 
@@ -94,6 +95,7 @@ int runZelvo(int argc, char** argv)
     std::unique_ptr<Program> program;
     app->signal_activate().connect([&] {
         app->hold();  // the program ends only through the exit splash
+        ui::exposeAccessibleIdsOfEveryWindow();
         program = std::make_unique<Program>(app);
         program->start();
     });
