@@ -44,7 +44,7 @@ build_all() {
 run_tests() {
   # A private display with a window manager and a private D-Bus session, so the
   # tests never touch the user's desktop and always see the same screen.
-  exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
+  xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
     dbus-run-session -- "$here/scripts/with-window-manager.sh" \
     ctest --test-dir "$build" --output-on-failure --timeout 300 "$@"
 }
@@ -61,6 +61,11 @@ case "${1:-}" in
     install_missing
     build_all
     run_tests "$@"
+    # A full run (no ctest filter) also runs the display-free tests under the
+    # sanitizers and every fuzz target for a few seconds.
+    if [ $# -eq 0 ]; then
+      "$here/scripts/ci-hardening.sh"
+    fi
     ;;
   *)
     echo "usage: $0 run|test" >&2
