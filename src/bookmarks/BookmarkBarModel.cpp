@@ -42,9 +42,17 @@ BookmarkBarModel::BookmarkBarModel(std::string productPage)
 
 void BookmarkBarModel::Load(const BookmarkBar& bar)
 {
+    std::array<std::string, kBookmarkSlots> labels;
+    for (int i = 0; i < kBookmarkSlots; ++i)
+        labels[i] = BookmarkLabelCaption(bar[i].caption);
+    Load(bar, labels);
+}
+
+void BookmarkBarModel::Load(const BookmarkBar& bar, const std::array<std::string, kBookmarkSlots>& labelCaptions)
+{
     bar_ = bar;
     for (int i = 0; i < kBookmarkSlots; ++i) {
-        labelCaptions_[i] = BookmarkLabelCaption(bar[i].caption);
+        labelCaptions_[i] = utf8::sanitize(labelCaptions[i]);
         labelTooltips_[i] = utf8::sanitize(bar[i].address);
     }
 }

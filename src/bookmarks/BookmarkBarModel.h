@@ -45,6 +45,9 @@ public:
 
     // Shows a bar read from the data files.
     void Load(const BookmarkBar& bar);
+    // As the data files give it: a slot whose address line was missing keeps
+    // its caption, but its label (given here) stays empty and the slot free.
+    void Load(const BookmarkBar& bar, const std::array<std::string, kBookmarkSlots>& labelCaptions);
     // Empties every slot, caption and tooltip (the caller saves).
     void Clear();
 

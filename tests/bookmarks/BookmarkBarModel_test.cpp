@@ -125,3 +125,27 @@ TEST_F(BookmarkBarModelTest, ClearEmptiesSlotsLabelsAndTooltips)
 
 } // namespace
 } // namespace zelvo
+
+namespace zelvo {
+namespace {
+
+// A slot whose address line was missing from the file keeps its caption, but
+// its label stays empty, so the slot counts as free and the next store takes it.
+TEST(BookmarkBarModelLoad, SlotWithoutItsAddressLineShowsNothingAndIsFree)
+{
+    BookmarkBar loaded;
+    loaded[0] = {"Example", "http://example.org/"};
+    loaded[1] = {"Truncated", ""};
+    std::array<std::string, kBookmarkSlots> labels;
+    labels[0] = "Example";
+
+    BookmarkBarModel bar("www.velmarch.example");
+    bar.Load(loaded, labels);
+    EXPECT_EQ(bar.Bar()[1].caption, "Truncated");
+    EXPECT_EQ(bar.LabelCaption(1), "");
+    EXPECT_EQ(bar.FirstEmptySlot(), 1);
+    EXPECT_EQ(bar.StoreIntoFirstFreeSlot("http://www.other.org/").slot, 1);
+}
+
+} // namespace
+} // namespace zelvo

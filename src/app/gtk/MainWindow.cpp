@@ -159,10 +159,12 @@ void MainWindow::buildWidgets()
     w.txtNotes.set_name("txtNotes");
     w.txtNotes.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
     w.txtNotes.get_accessible()->set_name("Notes");
+    w.txtNotes.show();
     w.notesScroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_ALWAYS);
     w.notesScroller.set_shadow_type(Gtk::SHADOW_IN);
     w.notesScroller.add(w.txtNotes);
     w.notesFrame.put(w.notesHeading, twipsToPixels(60), twipsToPixels(150));
+    w.notesHeading.show();  // the frame joins the window after show_all
     w.notesFrame.put(w.notesScroller, twipsToPixels(60), twipsToPixels(360));
 
     w.news.loadPhotoOfTheDay = [this] { w_->gadgets.LoadPhotoOfTheDay(); };
@@ -382,8 +384,8 @@ void MainWindow::loadUserData()
 {
     data_ = UserData{};
     const BookmarkBarLabels labels = store_.LoadBookmarkBars(data_);
-    w_->bm1.Load(data_.TopBar);
-    w_->bm2.Load(data_.BottomBar);
+    w_->bm1.Load(data_.TopBar, labels.top);
+    w_->bm2.Load(data_.BottomBar, labels.bottom);
     store_.LoadNotes(data_);
     std::string notes;
     for (const char ch : data_.Notes)
@@ -394,7 +396,6 @@ void MainWindow::loadUserData()
     store_.LoadMagicBookmarkIndex(data_);
     store_.LoadMagicBookmarks(data_);
     w_->magic.Load(data_.MagicBookmarks, data_.LastMagicBookmarkIndex);
-    (void)labels;
 }
 
 void MainWindow::waitForStatusPage()

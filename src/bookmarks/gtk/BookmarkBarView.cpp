@@ -101,6 +101,12 @@ void BookmarkBarView::Load(const BookmarkBar& bar)
     refreshAllLabels();
 }
 
+void BookmarkBarView::Load(const BookmarkBar& bar, const std::array<std::string, kBookmarkSlots>& labelCaptions)
+{
+    model_.Load(bar, labelCaptions);
+    refreshAllLabels();
+}
+
 void BookmarkBarView::Clear()
 {
     model_.Clear();

@@ -30,6 +30,7 @@ public:
     void resetLabelColours();
 
     void Load(const BookmarkBar& bar);
+    void Load(const BookmarkBar& bar, const std::array<std::string, kBookmarkSlots>& labelCaptions);
     const BookmarkBar& Bar() const { return model_.Bar(); }
     void Clear();
 

@@ -43,6 +43,7 @@ Pane::Pane(WindowContext& window, PaneId id, const std::string& homePage)
 {
     browserWidget_ = Glib::wrap(browser_->widget());
     browserWidget_->set_name(id == PaneId::Top ? "brw1" : "brw2");
+    browserWidget_->get_accessible()->set_name(id == PaneId::Top ? "Top page" : "Bottom page");
     browser_->DownloadComplete = [this] { onDownloadComplete(); };
     if (id == PaneId::Top)
         browser_->ProgressChange = [this](int progress, int progressMax) {
@@ -110,6 +111,7 @@ void Pane::connectAddressBox()
 void Pane::buildToolbar()
 {
     toolbar_.set_name(id_ == PaneId::Top ? "tb1" : "tb2");
+    toolbar_.get_accessible()->set_name(id_ == PaneId::Top ? "Top toolbar" : "Bottom toolbar");
     toolbar_.set_toolbar_style(Gtk::TOOLBAR_ICONS);
     toolbar_.set_icon_size(Gtk::ICON_SIZE_SMALL_TOOLBAR);
     toolbar_.set_show_arrow(false);
