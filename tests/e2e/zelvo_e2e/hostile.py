@@ -111,7 +111,6 @@ def probe(z):
     window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     label.queryText().getText(0, -1)
     took = time.monotonic() - started
-    print("probe", round(took, 3), flush=True)
     check(took < PROBE_DEADLINE, f"the main window took {took:.2f} s to answer")
     return took
 
@@ -148,6 +147,11 @@ def texts_on_screen(z):
             except Exception:
                 pass
     return out
+
+
+def check_not_shown(z, token):
+    leaked = [t[:120] for t in texts_on_screen(z) if token in t]
+    check(not leaked, f"the local file's content shows in the window: {leaked}")
 
 
 def never_answers(ctx):
@@ -227,12 +231,20 @@ def entities_and_trickle(ctx):
     z.main_window()
     probe_until(z, "the photo", lambda: ctx.site.requested(today, started), 50)
     category, headline = z.control("labelCategory"), z.control("NewHead")
-    for name, feed_title in (("World News", "World"), ("U.S. News", "US")):
-        do_action(z.shown("cmdright"), "click")
-        probe_until(z, f"the {name} category", lambda: text_of(category) == name, 10, every=0.3)
-        probe_until(z, f"a {name} story", lambda: text_of(headline).startswith(feed_title), 10, every=0.3)
-        leaked = [t[:120] for t in texts_on_screen(z) if token in t]
-        check(not leaked, f"the local file's content shows in the window: {leaked}")
+    do_action(z.shown("cmdright"), "click")
+    probe_until(z, "the World News category", lambda: text_of(category) == "World News", 10, every=0.3)
+    probe_until(z, "a World News story", lambda: text_of(headline).startswith("World"), 10, every=0.3)
+    check_not_shown(z, token)
+    # libxml2 may refuse the whole billion-laughs feed or keep its entities
+    # unexpanded; either way the program keeps answering and shows a short headline.
+    do_action(z.shown("cmdright"), "click")
+    probe_until(z, "the U.S. News category", lambda: text_of(category) == "U.S. News", 10, every=0.3)
+    probe_until(z, "the U.S. News feed", lambda: ctx.site.requested("/rss/us", started), 10, every=0.3)
+    for _ in range(5):
+        probe(z)
+        time.sleep(0.3)
+    check(len(text_of(headline)) < 200, f"the headline is {len(text_of(headline))} characters long")
+    check_not_shown(z, token)
     news_page = os.path.join(profile.data_dir, "VelmarchFeeds.html")
     with open(news_page, "rb") as f:
         check(token.encode() not in f.read(), "the local file's content is in VelmarchFeeds.html")
