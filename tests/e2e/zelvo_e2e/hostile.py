@@ -16,7 +16,7 @@ gi.require_version("GdkPixbuf", "2.0")
 from gi.repository import GdkPixbuf  # noqa: E402
 
 from . import site  # noqa: E402
-from .driver import Failure, check, do_action, pump, text_of, wait_for, walk  # noqa: E402
+from .driver import Failure, check, do_action, pump, text_of, walk  # noqa: E402
 from .scenarios import CAPTION_TAIL, caption, HOME_TITLE  # noqa: E402
 
 STATUS = "/site/ZelvoStatus.htm"
