@@ -18,7 +18,7 @@ import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from zelvo_e2e import driver, scenarios, site  # noqa: E402
+from zelvo_e2e import driver, hostile, scenarios, site  # noqa: E402
 from zelvo_e2e.driver import Skip, pyatspi, showing, walk  # noqa: E402
 
 
@@ -124,6 +124,7 @@ def run_one(scenario, program, the_site, artefacts, seen):
         outcome, detail = "FAIL", f": {type(e).__name__}: {e}\n    artefacts: {folder}"
     finally:
         ctx.stop_all()
+        the_site.reset()
         shutil.rmtree(workdir, ignore_errors=True)
     print(f"{outcome} {scenario.__name__} [{time.monotonic() - started:.1f} s]{detail}", flush=True)
     return outcome
@@ -148,12 +149,17 @@ def print_tree(program):
     return 0
 
 
+SUITES = {"main": scenarios.SCENARIOS, "hostile": hostile.SCENARIOS}
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--program", required=True, help="the zelvo-e2e binary")
     parser.add_argument("--tree", action="store_true",
                         help="start the program, print its accessibility tree and the named "
                              "controls without a readable name, and stop")
+    parser.add_argument("--suite", choices=sorted(SUITES), default="main",
+                        help="which scenarios: the everyday ones (main) or hostile input (hostile)")
     parser.add_argument("scenario", nargs="*", help="run only these scenarios")
     args = parser.parse_args()
     for var in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS"):
@@ -163,7 +169,7 @@ def main():
         sys.exit(f"e2e: {args.program} is not an executable program")
     if args.tree:
         return print_tree(args.program)
-    chosen = [s for s in scenarios.SCENARIOS if not args.scenario or s.__name__ in args.scenario]
+    chosen = [s for s in SUITES[args.suite] if not args.scenario or s.__name__ in args.scenario]
 
     the_site = site.Site()
     the_site.start()

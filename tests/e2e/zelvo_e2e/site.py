@@ -2,11 +2,15 @@
 
 Every outside address of that build points at http://127.0.0.1:47811; this
 module serves the pages, feeds and status page it asks for and records the
-requests, so a scenario can wait for a fetch to happen.
+requests, so a scenario can wait for a fetch to happen. A scenario may put a
+hostile answer on a path (`Site.override`): a huge generated body, a
+connection that never answers, a body that trickles in.
 """
 
+import datetime
 import errno
 import http.server
+import socket
 import threading
 import time
 
@@ -44,6 +48,87 @@ GIF = (b"GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00!\xf9\x04"
        b"\x01\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;")
 
 
+def photo_path(year, month, day):
+    """The photo of the day's path on a date, as the program builds it."""
+    return f"/images/today/user/{month:02}{day:02}{year % 100:02}user_lg.jpg"
+
+
+def photo_paths():
+    """Today's photo, then the one of the same day last year (the program's
+    retry, which only changes the year)."""
+    today = datetime.date.today()
+    return (photo_path(today.year, today.month, today.day),
+            photo_path(today.year - 1, today.month, today.day))
+
+
+class Route:
+    """A path's answer that is more than a fixed body."""
+
+    def serve(self, handler, site):
+        raise NotImplementedError
+
+
+class Generated(Route):
+    """A body of `size` bytes made on the fly from a head and a repeated
+    part, streamed in chunks so it is never held in memory. Without
+    `declare_length` the body just ends when the connection closes."""
+
+    def __init__(self, kind, size, head, repeat, declare_length=False):
+        self.kind, self.size, self.head, self.repeat = kind, size, head, repeat
+        self.declare_length = declare_length
+        self.served = []  # bytes sent per request, for checks that the reader stopped early
+
+    def chunks(self, chunk_size=1 << 16):
+        left = self.size
+        head = self.head[:left]
+        left -= len(head)
+        block = self.repeat * max(1, chunk_size // len(self.repeat))
+        yield head
+        while left > 0:
+            part = block[:left]
+            left -= len(part)
+            yield part
+
+    def serve(self, handler, site):
+        handler.send_response(200)
+        handler.send_header("Content-Type", self.kind)
+        if self.declare_length:
+            handler.send_header("Content-Length", str(self.size))
+        handler.send_header("Connection", "close")
+        handler.end_headers()
+        self.served.append(0)
+        for part in self.chunks():
+            handler.wfile.write(part)
+            self.served[-1] += len(part)
+
+
+class Hold(Route):
+    """Accepts, reads the request, then keeps the socket open and silent
+    until the site lets held connections go."""
+
+    def serve(self, handler, site):
+        site.wait_released(None)
+
+
+class Trickle(Route):
+    """A small answer whose body comes one byte every `interval` seconds."""
+
+    def __init__(self, kind, body, interval=1.0):
+        self.kind, self.body, self.interval = kind, body.encode("utf-8"), interval
+
+    def serve(self, handler, site):
+        handler.send_response(200)
+        handler.send_header("Content-Type", self.kind)
+        handler.send_header("Content-Length", str(len(self.body)))
+        handler.end_headers()
+        handler.wfile.flush()
+        for i in range(len(self.body)):
+            handler.wfile.write(self.body[i:i + 1])
+            handler.wfile.flush()
+            if site.wait_released(self.interval):
+                return
+
+
 class Site:
     """Pages by path; a path not listed gets a small page titled after it."""
 
@@ -59,8 +144,27 @@ class Site:
         for path, name in FEEDS.items():
             self.pages[f"/rss/{path}"] = ("application/rss+xml", feed(name))
         self.requests = []
+        self._overrides = {}
+        self._released = threading.Event()
         self._lock = threading.Lock()
         self._server = None
+
+    def override(self, path, answer):
+        """Answers `path` with `answer`, a (kind, body) pair or a Route."""
+        with self._lock:
+            self._overrides[path] = answer
+
+    def reset(self):
+        """Drops the overrides and lets held and trickling connections go."""
+        with self._lock:
+            self._overrides.clear()
+            released, self._released = self._released, threading.Event()
+        released.set()
+
+    def wait_released(self, timeout):
+        with self._lock:
+            event = self._released
+        return event.wait(timeout)
 
     def start(self):
         site = self
@@ -68,7 +172,15 @@ class Site:
         class Handler(http.server.BaseHTTPRequestHandler):
             def do_GET(self):
                 site._record(self.path)
-                kind, body = site.lookup(self.path)
+                answer = site.lookup(self.path)
+                if isinstance(answer, Route):
+                    try:
+                        answer.serve(self, site)
+                    except (BrokenPipeError, ConnectionResetError, socket.timeout):
+                        pass  # the program gave up on the answer, as it should
+                    self.close_connection = True
+                    return
+                kind, body = answer
                 data = body if isinstance(body, bytes) else body.encode("utf-8")
                 self.send_response(200)
                 self.send_header("Content-Type", kind)
@@ -87,15 +199,20 @@ class Site:
                                  "build of Zelvo needs it for its loopback site") from e
             raise
         self._server.daemon_threads = True
+        self._server.block_on_close = False
         threading.Thread(target=self._server.serve_forever, daemon=True).start()
 
     def stop(self):
+        self.reset()
         if self._server:
             self._server.shutdown()
             self._server.server_close()
 
     def lookup(self, path):
         bare = path.split("?", 1)[0]
+        with self._lock:
+            if bare in self._overrides:
+                return self._overrides[bare]
         if bare in self.pages:
             return self.pages[bare]
         if bare.startswith("/images/"):
