@@ -76,15 +76,21 @@ BookmarkBarLabels UserDataStore::LoadBookmarkBars(UserData& data) const
 void UserDataStore::LoadNotes(UserData& data) const
 {
     data.Notes.clear();
+    data.NotesCutShort = false;
     const auto text = datafile::readText(dir_.file(kNotesFile), kMaxNotesBytes);
     if (!text)
         return;
+    std::error_code ec;
+    data.NotesCutShort = std::filesystem::file_size(dir_.file(kNotesFile), ec) > kMaxNotesBytes && !ec;
     datafile::LineReader lines(*text);
     std::string line;
     for (std::size_t n = 0; n < kMaxNotesLines && lines.next(line); ++n) {
         if (n > 0)
             data.Notes += "\r\n";
         data.Notes += line;
+        // A line at the reader's limit (less at most one character) was cut.
+        if (line.size() + 4 > datafile::kMaxLineBytes)
+            data.NotesCutShort = true;
     }
 }
 
@@ -203,7 +209,8 @@ SaveReport UserDataStore::SaveUserData(const UserData& data) const
 {
     SaveReport report;
     write(kCaptionsFile, captionsContent(data), report);
-    write(kNotesFile, notesContent(data), report);
+    if (!data.KeepNotesFile)
+        write(kNotesFile, notesContent(data), report);
     write(kZipFile, zipContent(data), report);
     // The list goes before its counter, and the counter only follows a list
     // that reached the disk: a counter ahead of its list would bring back a
@@ -219,7 +226,8 @@ SaveReport UserDataStore::SaveUserData(const UserData& data) const
 SaveReport UserDataStore::SaveNotesAndZip(const UserData& data) const
 {
     SaveReport report;
-    write(kNotesFile, notesContent(data), report);
+    if (!data.KeepNotesFile)
+        write(kNotesFile, notesContent(data), report);
     write(kZipFile, zipContent(data), report);
     return report;
 }

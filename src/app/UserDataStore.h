@@ -19,6 +19,13 @@ struct UserData {
     MagicBookmarkIndex LastMagicBookmarkIndex;
     MagicBookmarkTable MagicBookmarks;
 
+    // The notes file was larger than Zelvo reads (a line over 1 MiB, or over
+    // 8 MiB in all): what was loaded is only part of it.
+    bool NotesCutShort = false;
+    // Leave the notes file as it is on disk when saving (set while the notes
+    // were cut short and the user has not edited them, so nothing is lost).
+    bool KeepNotesFile = false;
+
     static constexpr std::string_view kDefaultZipCode = "10001";
 };
 

@@ -150,6 +150,26 @@ TEST_F(UserDataStoreTest, NotesStopAfterTenThousandLines)
     EXPECT_EQ(content("NotesQV.dll"), repeatLine("line", 10000));
 }
 
+// Notes beyond what Zelvo reads (a 2 MiB line) load in part; as long as the
+// window keeps the file, saves leave it whole instead of writing the part back.
+TEST_F(UserDataStoreTest, NotesCutShortAreKeptOnDiskUntilEdited)
+{
+    const std::string big = "start\r\n" + std::string(2u << 20, 'n') + "\r\nend\r\n";
+    put("NotesQV.dll", big);
+    UserData data = store.LoadAll();
+    EXPECT_TRUE(data.NotesCutShort);
+    data.KeepNotesFile = true;
+    ASSERT_TRUE(store.SaveUserData(data).ok());
+    ASSERT_TRUE(store.SaveNotesAndZip(data).ok());
+    EXPECT_EQ(content("NotesQV.dll"), big);
+
+    data.KeepNotesFile = false;  // the user edited them: what they see is written
+    data.Notes = "edited";
+    ASSERT_TRUE(store.SaveNotesAndZip(data).ok());
+    EXPECT_EQ(content("NotesQV.dll"), "edited\r\n");
+    EXPECT_FALSE(store.LoadAll().NotesCutShort);
+}
+
 TEST_F(UserDataStoreTest, ZipCodeReadsByTheFieldRuleAndRoundTrips)
 {
     const std::pair<std::string, std::string> cases[] = {

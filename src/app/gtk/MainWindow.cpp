@@ -341,11 +341,19 @@ std::string MainWindow::notesText() const
     return out;
 }
 
+// Notes longer than Zelvo reads were loaded only in part; writing that part
+// back would lose the rest, so the file stays as it is until the user edits them.
+bool MainWindow::keepNotesFile() const
+{
+    return data_.NotesCutShort && !w_->txtNotes.get_buffer()->get_modified();
+}
+
 void MainWindow::SaveUserData()
 {
     data_.TopBar = w_->bm1.Bar();
     data_.BottomBar = w_->bm2.Bar();
     data_.Notes = notesText();
+    data_.KeepNotesFile = keepNotesFile();
     data_.LastMagicBookmarkIndex = w_->magic.model().LastMagicBookmarkIndex();
     data_.MagicBookmarks = w_->magic.model().Table();
     store_.SaveUserData(data_);
@@ -392,6 +400,7 @@ void MainWindow::loadUserData()
         if (ch != '\r')
             notes += ch;
     w_->txtNotes.get_buffer()->set_text(notes);
+    w_->txtNotes.get_buffer()->set_modified(false);
     store_.LoadZipCode(data_);
     store_.LoadMagicBookmarkIndex(data_);
     store_.LoadMagicBookmarks(data_);
@@ -523,6 +532,7 @@ bool MainWindow::on_delete_event(GdkEventAny*)
     if (onClosing)
         onClosing();
     data_.Notes = notesText();
+    data_.KeepNotesFile = keepNotesFile();
     store_.SaveNotesAndZip(data_);
     hide();
     return true;

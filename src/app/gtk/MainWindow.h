@@ -62,6 +62,7 @@ public:
     StatusBarView& statusBar();
 
     std::string notesText() const;
+    bool keepNotesFile() const;
     const std::string& zipCode() const { return data_.ZipCode; }
 
 protected:

@@ -42,10 +42,11 @@ DAMAGED_FILES = {
     "MBCounter.dll": b"\x00 0 \x00\r\n",
     "MBQV.dll": b"Caf\xe9 \x00page\r\nhttp://127.0.0.1:47811/first.htm\r\n",
 }
-# The exit save writes the notes and zip code back as they were read: NUL
-# bytes dropped, a file that is not UTF-8 read as Windows-1252, the reading
-# capped at 8 MiB and a line at 1 MiB.
-DAMAGED_NOTES_SAVED = "first line\r\n\u00ff bad\r\n".encode("utf-8") + b"a" * MIB + b"\r\n"
+# The exit save writes the zip code back as it was read: NUL bytes dropped, a
+# file that is not UTF-8 read as Windows-1252. Notes larger than Zelvo reads
+# (8 MiB, or a line over 1 MiB) were loaded only in part, so their file is
+# left as it was while the user has not edited them.
+DAMAGED_NOTES_SAVED = DAMAGED_FILES["NotesQV.dll"]
 DAMAGED_ZIP_SAVED = "9\u00e921\r\n".encode("utf-8")
 
 
