@@ -15,4 +15,16 @@ void BM_MemoryMeterTick(benchmark::State& state)
 }
 BENCHMARK(BM_MemoryMeterTick);
 
+// The same with the file kept open, as the meter does.
+void BM_MemoryMeterTickKeptOpen(benchmark::State& state)
+{
+    zelvo::MemoryStatusReader reader;
+    for (auto _ : state) {
+        const auto status = reader.read();
+        if (status)
+            benchmark::DoNotOptimize(zelvo::memoryMeterView(*status));
+    }
+}
+BENCHMARK(BM_MemoryMeterTickKeptOpen);
+
 } // namespace

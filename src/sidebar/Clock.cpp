@@ -6,7 +6,6 @@
 #include <unicode/timezone.h>
 
 #include <cstdio>
-#include <memory>
 
 namespace zelvo {
 
@@ -31,38 +30,72 @@ std::string utf8(const icu::UnicodeString& text)
     return out;
 }
 
-std::string formatDate(icu::DateFormat::EStyle style, double when, const icu::Locale& locale,
-                       const icu::TimeZone& zone)
+std::unique_ptr<icu::DateFormat> dateFormat(icu::DateFormat::EStyle style, const icu::Locale& locale,
+                                            const icu::TimeZone& zone)
 {
     std::unique_ptr<icu::DateFormat> format(icu::DateFormat::createDateInstance(style, locale));
+    if (format)
+        format->setTimeZone(zone);
+    return format;
+}
+
+std::string formatDate(icu::DateFormat* format, double when)
+{
     if (!format)
         return {};
-    format->setTimeZone(zone);
     icu::UnicodeString text;
     format->format(when, text);
     return utf8(text);
 }
 
-std::string timeText(double when, const icu::Locale& locale, const icu::TimeZone& zone)
+} // namespace
+
+struct ClockFormatter::Parts {
+    std::unique_ptr<icu::Calendar> calendar;  // null when the locale has no calendar
+    std::string am;
+    std::string pm;
+    std::unique_ptr<icu::DateFormat> shortDate;
+    std::unique_ptr<icu::DateFormat> longDate;
+};
+
+ClockFormatter::ClockFormatter(const std::string& localeName, const std::string& timeZoneId)
+    : parts_(std::make_unique<Parts>())
 {
+    const icu::Locale locale = localeFor(localeName);
+    const std::unique_ptr<icu::TimeZone> zone = zoneFor(timeZoneId);
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(zone, locale, status));
-    if (U_FAILURE(status))
-        return {};
-    calendar->setTime(when, status);
-    const int32_t hour = calendar->get(UCAL_HOUR_OF_DAY, status);
-    const int32_t minute = calendar->get(UCAL_MINUTE, status);
+    parts_->calendar.reset(icu::Calendar::createInstance(*zone, locale, status));
     icu::DateFormatSymbols symbols(locale, status);
-    if (U_FAILURE(status))
-        return {};
-    int32_t count = 0;
-    const icu::UnicodeString* amPm = symbols.getAmPmStrings(count);
-    const std::string am = count > 0 ? utf8(amPm[0]) : std::string();
-    const std::string pm = count > 1 ? utf8(amPm[1]) : std::string();
-    return clockTimeText(hour, minute, am, pm);
+    if (U_FAILURE(status)) {
+        parts_->calendar.reset();
+    } else {
+        int32_t count = 0;
+        const icu::UnicodeString* amPm = symbols.getAmPmStrings(count);
+        parts_->am = count > 0 ? utf8(amPm[0]) : std::string();
+        parts_->pm = count > 1 ? utf8(amPm[1]) : std::string();
+    }
+    parts_->shortDate = dateFormat(icu::DateFormat::kShort, locale, *zone);
+    parts_->longDate = dateFormat(icu::DateFormat::kLong, locale, *zone);
 }
 
-} // namespace
+ClockFormatter::~ClockFormatter() = default;
+
+ClockTexts ClockFormatter::format(double when)
+{
+    ClockTexts texts;
+    // Each text on its own, so one that fails leaves the others.
+    if (parts_->calendar) {
+        UErrorCode status = U_ZERO_ERROR;
+        parts_->calendar->setTime(when, status);
+        const int32_t hour = parts_->calendar->get(UCAL_HOUR_OF_DAY, status);
+        const int32_t minute = parts_->calendar->get(UCAL_MINUTE, status);
+        if (U_SUCCESS(status))
+            texts.time = clockTimeText(hour, minute, parts_->am, parts_->pm);
+    }
+    texts.shortDate = formatDate(parts_->shortDate.get(), when);
+    texts.longDate = formatDate(parts_->longDate.get(), when);
+    return texts;
+}
 
 std::string clockTimeText(int hour24, int minute, const std::string& am, const std::string& pm)
 {
@@ -78,19 +111,17 @@ std::string clockTimeText(int hour24, int minute, const std::string& am, const s
 
 ClockTexts clockTexts(double when, const std::string& localeName, const std::string& timeZoneId)
 {
-    const icu::Locale locale = localeFor(localeName);
-    const std::unique_ptr<icu::TimeZone> zone = zoneFor(timeZoneId);
-    ClockTexts texts;
-    // Each text on its own, so one that fails leaves the others.
-    texts.time = timeText(when, locale, *zone);
-    texts.shortDate = formatDate(icu::DateFormat::kShort, when, locale, *zone);
-    texts.longDate = formatDate(icu::DateFormat::kLong, when, locale, *zone);
-    return texts;
+    return ClockFormatter(localeName, timeZoneId).format(when);
+}
+
+double clockNow()
+{
+    return icu::Calendar::getNow();
 }
 
 ClockTexts clockTextsNow()
 {
-    return clockTexts(icu::Calendar::getNow(), std::string(), std::string());
+    return clockTexts(clockNow(), std::string(), std::string());
 }
 
 } // namespace zelvo

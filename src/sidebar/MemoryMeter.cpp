@@ -95,19 +95,35 @@ std::optional<MemoryStatus> parseMeminfo(std::string_view text)
 
 std::optional<MemoryStatus> readMemoryStatus(const char* path)
 {
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    MemoryStatusReader reader(path);
+    return reader.read();
+}
+
+MemoryStatusReader::~MemoryStatusReader()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+std::optional<MemoryStatus> MemoryStatusReader::read()
+{
+    if (fd_ < 0)
+        fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0)
         return std::nullopt;
     // MemTotal and MemAvailable are the first and third lines; 4 kB holds
-    // the whole file on current kernels.
+    // the whole file on current kernels. /proc files are read afresh from
+    // offset 0.
     std::array<char, 4096> buffer;
     ssize_t n = 0;
     do {
-        n = ::read(fd, buffer.data(), buffer.size());
+        n = ::pread(fd_, buffer.data(), buffer.size(), 0);
     } while (n < 0 && errno == EINTR);
-    ::close(fd);
-    if (n <= 0)
+    if (n <= 0) {
+        ::close(fd_);
+        fd_ = -1;
         return std::nullopt;
+    }
     return parseMeminfo(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
 }
 

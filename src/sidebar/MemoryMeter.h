@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace zelvo {
 
@@ -49,5 +50,23 @@ std::optional<MemoryStatus> parseMeminfo(std::string_view text);
 // One open, one read into a stack buffer and one close: cheap enough for ten
 // ticks a second.
 std::optional<MemoryStatus> readMemoryStatus(const char* path = "/proc/meminfo");
+
+// Reads the same file again and again through one descriptor kept open: a
+// tick costs one read instead of an open, a read and a close (the path
+// lookup of the open is most of that). A failed read closes the descriptor,
+// and the next reading opens the file anew.
+class MemoryStatusReader {
+public:
+    explicit MemoryStatusReader(std::string path = "/proc/meminfo") : path_(std::move(path)) {}
+    ~MemoryStatusReader();
+    MemoryStatusReader(const MemoryStatusReader&) = delete;
+    MemoryStatusReader& operator=(const MemoryStatusReader&) = delete;
+
+    std::optional<MemoryStatus> read();
+
+private:
+    std::string path_;
+    int fd_ = -1;
+};
 
 } // namespace zelvo

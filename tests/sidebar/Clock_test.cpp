@@ -63,6 +63,23 @@ TEST(Clock, FollowsTheTimeZone)
     EXPECT_EQ(clockTexts(utcMillis(2008, 3, 15, 12, 0), "en_US", "UTC").time, "12:00 PM");
 }
 
+TEST(Clock, OneFormatterServesManyMoments)
+{
+    // The clock keeps one formatter for every tick: nothing of one moment may stick to the next.
+    ClockFormatter formatter("en_US", "UTC");
+    const double moments[] = {utcMillis(2008, 3, 15, 15, 5), utcMillis(2008, 3, 15, 0, 0),
+                              utcMillis(2008, 12, 31, 23, 59), utcMillis(2009, 1, 1, 12, 30)};
+    for (int round = 0; round < 2; ++round)
+        for (const double when : moments) {
+            const ClockTexts fresh = clockTexts(when, "en_US", "UTC");
+            const ClockTexts kept = formatter.format(when);
+            EXPECT_EQ(kept.time, fresh.time);
+            EXPECT_EQ(kept.shortDate, fresh.shortDate);
+            EXPECT_EQ(kept.longDate, fresh.longDate);
+        }
+    EXPECT_EQ(formatter.format(utcMillis(2008, 12, 31, 23, 59)).longDate, "December 31, 2008");
+}
+
 TEST(Clock, NowGivesAllThreeTexts)
 {
     const ClockTexts now = clockTextsNow();

@@ -105,5 +105,26 @@ TEST(MemoryMeter, ReadsAFileAndTheRealSystem)
     EXPECT_LE(real->availableBytes, real->totalBytes);
 }
 
+TEST(MemoryMeter, AKeptReaderSeesEveryNewReading)
+{
+    test::TempDir dir;
+    const auto file = dir / "meminfo";
+    MemoryStatusReader reader(file.string());
+    EXPECT_FALSE(reader.read());  // not there yet
+    test::writeFile(file, "MemTotal: 2000 kB\nMemAvailable: 500 kB\n");
+    for (int i = 0; i < 2; ++i) {  // each read starts at the top again
+        const auto status = reader.read();
+        ASSERT_TRUE(status);
+        EXPECT_EQ(status->load, 75);
+    }
+
+    MemoryStatusReader system;
+    for (int i = 0; i < 3; ++i) {
+        const auto real = system.read();
+        ASSERT_TRUE(real);
+        EXPECT_LE(real->availableBytes, real->totalBytes);
+    }
+}
+
 } // namespace
 } // namespace zelvo

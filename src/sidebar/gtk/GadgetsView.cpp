@@ -186,7 +186,9 @@ void GadgetsView::ClockTick()
 {
     ClockTexts now;
     try {
-        now = clockTextsNow();
+        if (!clockFormatter_)
+            clockFormatter_ = std::make_unique<ClockFormatter>(std::string(), std::string());
+        now = clockFormatter_->format(clockNow());
     } catch (const std::exception&) {
         return;
     }
@@ -202,7 +204,7 @@ void GadgetsView::ClockTick()
 void GadgetsView::MemoryTick()
 {
     // A reading that fails ends the tick; the meter keeps what it showed.
-    if (const std::optional<MemoryStatus> status = readMemoryStatus())
+    if (const std::optional<MemoryStatus> status = memoryReader_.read())
         ShowMemoryStatus(*status);
 }
 

@@ -64,6 +64,8 @@ private:
     std::string photoAddress_;
     std::optional<MemoryMeterView> shownMeter_;
     ClockTexts shownClock_;
+    std::unique_ptr<ClockFormatter> clockFormatter_;
+    MemoryStatusReader memoryReader_;  // built at the first tick, kept
 
     Gtk::Frame frame11_;
     Gtk::Layout inner11_;
