@@ -24,22 +24,26 @@ constexpr const char* kStyles = R"css(
 
 } // namespace
 
+bool addScreenStyles(const char* css)
+{
+    auto screen = Gdk::Screen::get_default();
+    if (!screen)
+        return false;
+    auto provider = Gtk::CssProvider::create();
+    try {
+        provider->load_from_data(css);
+    } catch (const Glib::Error&) {
+        return false;
+    }
+    Gtk::StyleContext::add_provider_for_screen(screen, provider, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    return true;
+}
+
 void installStyles()
 {
     static bool installed = false;
-    if (installed)
-        return;
-    auto screen = Gdk::Screen::get_default();
-    if (!screen)
-        return;
-    auto provider = Gtk::CssProvider::create();
-    try {
-        provider->load_from_data(kStyles);
-    } catch (const Glib::Error&) {
-        return;
-    }
-    Gtk::StyleContext::add_provider_for_screen(screen, provider, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    installed = true;
+    if (!installed)
+        installed = addScreenStyles(kStyles);
 }
 
 } // namespace zelvo::ui

@@ -2,6 +2,7 @@
 
 #include "browser/TwipsToPixels.h"
 #include "commands/QuickBookmarks.h"
+#include "ui/Styles.h"
 
 #include <algorithm>
 
@@ -26,17 +27,8 @@ constexpr const char* kStyles = R"css(
 void installCommandStyles()
 {
     static bool installed = false;
-    auto screen = Gdk::Screen::get_default();
-    if (installed || !screen)
-        return;
-    auto provider = Gtk::CssProvider::create();
-    try {
-        provider->load_from_data(kStyles);
-    } catch (const Glib::Error&) {
-        return;
-    }
-    Gtk::StyleContext::add_provider_for_screen(screen, provider, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    installed = true;
+    if (!installed)
+        installed = ui::addScreenStyles(kStyles);
 }
 
 AuxWindow::AuxWindow(Gtk::Window& main, const char* name, const char* caption, int clientWidthTwips,

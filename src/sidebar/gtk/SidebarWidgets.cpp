@@ -1,6 +1,7 @@
 #include "sidebar/gtk/SidebarWidgets.h"
 
 #include "browser/TwipsToPixels.h"
+#include "ui/Styles.h"
 
 namespace zelvo {
 
@@ -29,19 +30,8 @@ void strokeBorder(const Cairo::RefPtr<Cairo::Context>& cr, double width, double 
 void installSidebarStyles()
 {
     static bool installed = false;
-    if (installed)
-        return;
-    auto screen = Gdk::Screen::get_default();
-    if (!screen)
-        return;
-    auto provider = Gtk::CssProvider::create();
-    try {
-        provider->load_from_data(kStyles);
-    } catch (const Glib::Error&) {
-        return;
-    }
-    Gtk::StyleContext::add_provider_for_screen(screen, provider, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
-    installed = true;
+    if (!installed)
+        installed = ui::addScreenStyles(kStyles);
 }
 
 void setUpFrame(Gtk::Frame& frame, const char* name, Gtk::Layout& inner)
