@@ -13,6 +13,7 @@
 #include "sidebar/gtk/GadgetsView.h"
 #include "sidebar/gtk/NewsView.h"
 #include "ui/AccessibleIds.h"
+#include "ui/Mnemonic.h"
 #include "ui/Styles.h"
 
 #include <algorithm>
@@ -28,15 +29,6 @@ constexpr int kSidebarTimerMs = 5000;
 // The start-up wait for the status page never blocks the program longer than this.
 constexpr auto kStatusPageWait = std::chrono::seconds(10);
 constexpr auto kPendingEventsBudget = std::chrono::milliseconds(50);
-
-// Button captions mark their access key with "&"; GTK marks it with "_".
-std::string mnemonicLabel(const std::string& caption)
-{
-    std::string out;
-    for (const char c : caption)
-        out += (c == '&') ? '_' : c;
-    return out;
-}
 
 } // namespace
 
@@ -254,7 +246,7 @@ void MainWindow::applyControl(ControlId id)
     if (!widget)
         return;
     if (id == C::cmdSplit || id == C::cmdMergeUp)
-        static_cast<Gtk::Button*>(widget)->set_label(mnemonicLabel(c.caption));
+        static_cast<Gtk::Button*>(widget)->set_label(ui::mnemonicLabel(c.caption));
     if (resized)
         widget->set_size_request(std::max(0, r.width), std::max(0, r.height));
     if (moved && w_->parent[i])

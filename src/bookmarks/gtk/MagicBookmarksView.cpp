@@ -6,6 +6,7 @@
 #include "browser/MainWindowLayout.h"
 #include "browser/TwipsToPixels.h"
 #include "browser/gtk/Pane.h"
+#include "ui/Mnemonic.h"
 
 namespace zelvo {
 
@@ -19,16 +20,6 @@ constexpr const char* kStyle = R"css(
 #MBlist:selected { background-color: @theme_selected_bg_color; color: @theme_selected_fg_color; }
 #cmdTop, #cmdBottom { padding: 0 4px; min-height: 0; }
 )css";
-
-// Captions mark their access key with "&"; GTK marks it with "_".
-std::string mnemonic(std::string_view caption)
-{
-    std::string out(caption);
-    for (char& c : out)
-        if (c == '&')
-            c = '_';
-    return out;
-}
 
 void place(Gtk::Layout& layout, Gtk::Widget& widget, double left, double top, double width, double height)
 {
@@ -53,9 +44,9 @@ private:
 
 MagicBookmarksView::MagicBookmarksView(WindowContext& window)
     : window_(window), heading_(std::string(kMagicBookmarksHeading)),
-      cmdTop_(mnemonic(kMagicBookmarksTopButton), true),
-      cmdBottom_(mnemonic(kMagicBookmarksBottomButton), true),
-      mnuDelete_(mnemonic(kMagicBookmarksDeleteItem), true)
+      cmdTop_(ui::mnemonicLabel(kMagicBookmarksTopButton), true),
+      cmdBottom_(ui::mnemonicLabel(kMagicBookmarksBottomButton), true),
+      mnuDelete_(ui::mnemonicLabel(kMagicBookmarksDeleteItem), true)
 {
     frame_.set_name("FrameMagicBookmarks");
     frame_.set_size_request(0, 0);

@@ -1,26 +1,13 @@
 #include "commands/gtk/RulesDialog.h"
 
 #include "commands/CommandTexts.h"
+#include "ui/Mnemonic.h"
 
 namespace zelvo {
 
-namespace {
-
-// "&OK" marks its access key with "&"; GTK marks it with "_".
-std::string mnemonic(std::string_view caption)
-{
-    std::string out(caption);
-    for (char& c : out)
-        if (c == '&')
-            c = '_';
-    return out;
-}
-
-} // namespace
-
 RulesDialog::RulesDialog(Gtk::Window& main)
     : AuxWindow(main, "Form2", texts::kRulesCaption.data(), 6465, 2685),
-      command1_(mnemonic(texts::kRulesOkCaption), true)
+      command1_(ui::mnemonicLabel(texts::kRulesOkCaption), true)
 {
     label1_.set_name("Label1");
     label1_.set_text(std::string(texts::kRules));
