@@ -52,6 +52,7 @@ public:
     // A site asks for a user name and password. Call `answer` once, with
     // nullopt to refuse; it does nothing once the request has gone.
     struct AuthRequest {
+        unsigned id = 0;  // names the request in onAuthenticationGone
         std::string host;
         unsigned port = 0;
         std::string realm;
@@ -65,8 +66,8 @@ public:
     };
     using AuthReply = std::function<void(std::optional<AuthAnswer>)>;
     std::function<void(const AuthRequest&, AuthReply answer)> onAuthenticate;
-    // The site stopped waiting (the load was stopped or replaced).
-    std::function<void()> onAuthenticationGone;
+    // The site stopped waiting for request `id` (its load was stopped or replaced).
+    std::function<void(unsigned id)> onAuthenticationGone;
 
     // A site asks for a permission the user has not answered in this run.
     // Call `answer` once; the answer holds for the site and kind until the
@@ -165,6 +166,7 @@ private:
     WebKitWebView* view_ = nullptr;
     std::vector<std::shared_ptr<PendingPermission>> pendingPermissions_;
     std::vector<std::shared_ptr<PendingAuth>> pendingAuths_;
+    unsigned lastAuthId_ = 0;
     bool fullScreen_ = false;
     bool crashed_ = false;
     std::string crashedUri_;

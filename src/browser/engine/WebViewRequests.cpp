@@ -18,6 +18,7 @@ struct WebViewControl::PendingPermission {
 
 struct WebViewControl::PendingAuth {
     WebKitAuthenticationRequest* request;
+    unsigned id;
 };
 
 namespace {
@@ -212,7 +213,8 @@ int WebViewControl::onAuthenticateSignal(WebKitWebView*, WebKitAuthenticationReq
         webkit_authentication_request_cancel(request);
         return TRUE;
     }
-    auto pending = std::make_shared<PendingAuth>(PendingAuth{WEBKIT_AUTHENTICATION_REQUEST(g_object_ref(request))});
+    auto pending = std::make_shared<PendingAuth>(
+        PendingAuth{WEBKIT_AUTHENTICATION_REQUEST(g_object_ref(request)), ++control->lastAuthId_});
     control->pendingAuths_.push_back(pending);
     g_signal_connect(request, "cancelled", G_CALLBACK(+[](WebKitAuthenticationRequest* r, gpointer data) {
         auto* c = static_cast<WebViewControl*>(data);
@@ -222,10 +224,11 @@ int WebViewControl::onAuthenticateSignal(WebKitWebView*, WebKitAuthenticationReq
             return;
         g_signal_handlers_disconnect_by_data(r, c);
         g_object_unref((*it)->request);
+        const unsigned id = (*it)->id;
         c->pendingAuths_.erase(it);
-        raise(c->onAuthenticationGone);
+        raise(c->onAuthenticationGone, id);
     }), control);
-    const AuthRequest asked{text(webkit_authentication_request_get_host(request)),
+    const AuthRequest asked{pending->id, text(webkit_authentication_request_get_host(request)),
                             webkit_authentication_request_get_port(request),
                             text(webkit_authentication_request_get_realm(request)),
                             static_cast<bool>(webkit_authentication_request_is_for_proxy(request)),

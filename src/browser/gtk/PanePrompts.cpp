@@ -80,7 +80,7 @@ PanePrompts::PanePrompts(Gtk::Window& window, engine::WebViewControl& view, cons
         if (!dialog_)
             showNextAuth();
     };
-    view_.onAuthenticationGone = [this] { closeAuth(); };
+    view_.onAuthenticationGone = [this](unsigned id) { dropAuth(id); };
 }
 
 PanePrompts::~PanePrompts()
@@ -156,11 +156,16 @@ void PanePrompts::onAuthResponse(int response)
     q.answer(std::move(answer));
 }
 
-void PanePrompts::closeAuth()
+// Only the request that went away goes; the others of the pane stay queued.
+void PanePrompts::dropAuth(unsigned id)
 {
+    const bool onShow = !auths_.empty() && auths_.front().request.id == id && dialog_;
+    std::erase_if(auths_, [id](const AuthQuestion& q) { return q.request.id == id; });
+    if (!onShow)
+        return;
     nextAuth_.disconnect();
-    auths_.clear();
     dialog_.reset();
+    showNextAuth();
 }
 
 } // namespace zelvo

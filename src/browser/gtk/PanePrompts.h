@@ -58,7 +58,7 @@ private:
     void clearPermissions();
     void showNextAuth();
     void onAuthResponse(int response);
-    void closeAuth();
+    void dropAuth(unsigned id);
 
     Gtk::Window& window_;
     engine::WebViewControl& view_;

@@ -106,6 +106,37 @@ TEST_F(Browsing, PasswordDialogNamesTheSiteAndLogsIn)
     EXPECT_TRUE(waitFor([&] { return pane.prompts().authDialog() == nullptr; }));
 }
 
+// The engine hands a pane one password question at a time, so two waiting
+// questions, one of which the site withdraws, are raised here as the engine
+// raises them.
+TEST_F(Browsing, WithdrawnPasswordQuestionLeavesTheOthersQueued)
+{
+    MainWindow& w = open();
+    Pane& pane = w.pane(w.targetPane());
+    engine::WebViewControl& view = pane.webView();
+    std::vector<std::string> answers;
+    auto ask = [&](unsigned id, const std::string& realm) {
+        view.onAuthenticate({id, "127.0.0.1", 80, realm}, [&answers, realm](auto answer) {
+            answers.push_back(realm + (answer ? ":" + answer->user : ":refused"));
+        });
+    };
+    ask(1, "Archive");
+    ask(2, "Backstage");
+    ask(3, "Cellar");
+    ASSERT_NE(pane.prompts().authDialog(), nullptr);
+    EXPECT_NE(pane.prompts().authDialog()->message().find("Archive"), std::string::npos);
+
+    view.onAuthenticationGone(2);  // waiting, not on show
+    view.onAuthenticationGone(1);  // on show
+    ASSERT_TRUE(waitFor([&] {
+        return pane.prompts().authDialog() && pane.prompts().authDialog()->message().find("Cellar") != std::string::npos;
+    }));
+    pane.prompts().authDialog()->user().set_text("ada");
+    pane.prompts().authDialog()->response(Gtk::RESPONSE_OK);
+    EXPECT_TRUE(waitFor([&] { return pane.prompts().authDialog() == nullptr; }));
+    EXPECT_EQ(answers, std::vector<std::string>{"Cellar:ada"});
+}
+
 TEST_F(Browsing, PermissionStripAsksOnceAndTheAnswerHoldsForTheRun)
 {
     server.route("/ask", answer("<title>asking</title><script>navigator.geolocation.getCurrentPosition("
