@@ -437,7 +437,9 @@ void WebViewControl::onWebProcessTerminated(WebKitWebView*, int reason, void* se
     if (control->Busy())
         control->completeLoad();
     control->dropPendingRequests();
-    control->fullScreen_ = false;
+    // A dead page cannot leave full screen by itself.
+    if (std::exchange(control->fullScreen_, false))
+        raise(control->onFullScreen, false);
     control->crashed_ = true;
     control->crashedUri_ = control->LocationURL();
     const bool killed = reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API;

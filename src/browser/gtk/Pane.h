@@ -37,6 +37,8 @@ public:
     // The page with its prompt strip and find bar above and its downloads below.
     Gtk::Widget& browserWidget() { return frame_; }
     Gtk::Widget& webViewWidget() { return *browserWidget_; }
+    // The window the page fills while it is in full screen.
+    Gtk::Window* fullScreenWindow() { return fullScreenWindow_.get(); }
     PanePrompts& prompts() { return *prompts_; }
     FindBar& findBar() { return *findBar_; }
     DownloadsView& downloads() { return *downloads_; }

@@ -1,5 +1,5 @@
 #include "bookmarks/BookmarkTypes.h"
-#include "bookmarks/gtk/WidgetEvents.h"
+#include "support/WidgetEvents.h"
 #include "browser/BrowserControl.h"
 #include "browser/gtk/Pane.h"
 #include "support/MainWindowFixture.h"

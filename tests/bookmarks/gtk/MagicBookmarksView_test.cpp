@@ -1,4 +1,4 @@
-#include "bookmarks/gtk/WidgetEvents.h"
+#include "support/WidgetEvents.h"
 #include "browser/BrowserControl.h"
 #include "browser/gtk/Pane.h"
 #include "support/MainWindowFixture.h"

@@ -4,6 +4,7 @@
 #include "browser/engine/WebViewControl.h"
 #include "support/GuiFixture.h"
 #include "support/LoopbackServer.h"
+#include "support/WidgetEvents.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm.h>
@@ -29,20 +30,7 @@ protected:
         GuiTest::TearDown();
     }
     bool loaded(const std::string& title) { return waitFor([&] { return !view.Busy() && view.LocationName() == title; }); }
-    void click(int x, int y)
-    {
-        for (GdkEventType type : {GDK_BUTTON_PRESS, GDK_BUTTON_RELEASE}) {
-            GdkEvent* event = gdk_event_new(type);
-            event->button.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(view.widget())));
-            event->button.x = x;
-            event->button.y = y;
-            event->button.button = 1;
-            event->button.time = GDK_CURRENT_TIME;
-            gdk_event_set_device(event, gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default())));
-            gtk_widget_event(view.widget(), event);
-            gdk_event_free(event);
-        }
-    }
+    void click(int x, int y) { test::click(*Glib::wrap(view.widget()), x, y); }
 
     LoopbackServer server;
     WebViewControl view{sharedEngine()};

@@ -10,6 +10,7 @@
 #include "browser/gtk/Pane.h"
 #include "browser/gtk/PanePrompts.h"
 #include "support/MainWindowFixture.h"
+#include "support/WidgetEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -29,20 +30,7 @@ protected:
     }
     void press(MainWindow& w, guint keyval, GdkModifierType state = GdkModifierType(0))
     {
-        GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
-        event->key.window = GDK_WINDOW(g_object_ref(w.get_window()->gobj()));
-        event->key.keyval = keyval;
-        event->key.state = state;
-        event->key.time = GDK_CURRENT_TIME;
-        GdkKeymapKey* keys = nullptr;
-        gint count = 0;
-        if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), keyval, &keys,
-                                              &count) && count > 0)
-            event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
-        g_free(keys);
-        gdk_event_set_device(event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
-        gtk_widget_event(GTK_WIDGET(w.gobj()), event);
-        gdk_event_free(event);
+        pressKey(w, keyval, state);
     }
     bool shows(Pane& pane, const std::string& title)
     {
@@ -176,6 +164,47 @@ TEST_F(Browsing, DownloadsShowInThePaneAndTheStatusPageArchiveIsSaved)
     EXPECT_TRUE(pane.downloads().shows(archive));
     EXPECT_TRUE(waitFor([&] { return pane.downloads().statusText(archive) == "Saved"; }));
     EXPECT_EQ(readFile(folder / "update.zip"), "new release");
+}
+
+constexpr char kFullScreenPage[]
+    = "<html><head><title>video</title><style>div{position:fixed;inset:0}</style></head><body>"
+      "<div onclick=\"document.documentElement.requestFullscreen()"
+      ".then(() => document.title = 'full', e => document.title = 'refused')\"></div>"
+      "<script>document.onfullscreenchange = () => { if (!document.fullscreenElement) document.title = 'left' }"
+      "</script></body></html>";
+
+// Full screen takes the page out of the pane into a window of its own; Esc,
+// and a page whose process dies, bring it back.
+TEST_F(Browsing, FullScreenPageGetsAWindowAndEscOrACrashBringsItBack)
+{
+    server.route("/video", answer(kFullScreenPage));
+    MainWindow& w = open();
+    Pane& pane = w.pane(w.targetPane());
+    Gtk::Widget& view = pane.webViewWidget();
+    pane.navigateAndShow(server.url("/video"));
+    ASSERT_TRUE(shows(pane, "video"));
+    ASSERT_TRUE(waitFor([&] { return view.get_allocated_width() > 20; }));
+
+    click(view, 10, 10);
+    ASSERT_TRUE(waitFor([&] { return pane.browser().LocationName() == "full"; }));
+    ASSERT_NE(pane.fullScreenWindow(), nullptr);
+    EXPECT_TRUE(view.is_ancestor(*pane.fullScreenWindow()));
+    EXPECT_TRUE(waitFor([&] {
+        auto state = pane.fullScreenWindow()->get_window()->get_state();
+        return (state & Gdk::WINDOW_STATE_FULLSCREEN) != 0;
+    }));
+
+    pressKey(view, GDK_KEY_Escape);
+    EXPECT_TRUE(waitFor([&] { return pane.browser().LocationName() == "left"; }));
+    EXPECT_EQ(pane.fullScreenWindow(), nullptr);
+    EXPECT_TRUE(view.is_ancestor(pane.browserWidget()));
+
+    click(view, 10, 10);
+    ASSERT_TRUE(waitFor([&] { return pane.fullScreenWindow() != nullptr; }));
+    pane.webView().terminateWebProcess();
+    EXPECT_TRUE(waitFor([&] { return pane.fullScreenWindow() == nullptr; }));
+    EXPECT_TRUE(view.is_ancestor(pane.browserWidget()));
+    EXPECT_TRUE(shows(pane, std::string(kCrashTitle)));
 }
 
 TEST_F(Browsing, KilledPaneRecoversWhileTheOtherGoesOn)

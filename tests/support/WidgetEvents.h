@@ -54,7 +54,7 @@ inline GdkDevice* pointer()
     return gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
 }
 
-// Delivers a button press (or double press) to `widget`'s handlers.
+// Delivers a button press (or double press, or release) to `widget`'s handlers.
 inline void pressButton(Gtk::Widget& widget, guint button, GdkEventType type = GDK_BUTTON_PRESS, double x = 2,
                         double y = 2)
 {
@@ -70,6 +70,13 @@ inline void pressButton(Gtk::Widget& widget, guint button, GdkEventType type = G
     gdk_event_free(event);
 }
 
+// A press and release: a web view counts it as the user's own click.
+inline void click(Gtk::Widget& widget, double x, double y, guint button = 1)
+{
+    pressButton(widget, button, GDK_BUTTON_PRESS, x, y);
+    pressButton(widget, button, GDK_BUTTON_RELEASE, x, y);
+}
+
 inline void moveOver(Gtk::Widget& widget)
 {
     GdkEvent* event = gdk_event_new(GDK_MOTION_NOTIFY);
@@ -83,13 +90,21 @@ inline void moveOver(Gtk::Widget& widget)
     gdk_event_free(event);
 }
 
-inline void pressKey(Gtk::Widget& widget, guint keyval)
+// With the key's hardware code, which accelerators and web pages look at.
+inline void pressKey(Gtk::Widget& widget, guint keyval, GdkModifierType state = GdkModifierType(0))
 {
     GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
     if (GdkWindow* window = eventWindow(widget))
         event->key.window = GDK_WINDOW(g_object_ref(window));
     event->key.keyval = keyval;
+    event->key.state = state;
     event->key.time = GDK_CURRENT_TIME;
+    GdkKeymapKey* keys = nullptr;
+    gint count = 0;
+    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), keyval, &keys, &count)
+        && count > 0)
+        event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
+    g_free(keys);
     GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
     gdk_event_set_device(event, gdk_seat_get_keyboard(seat));
     gtk_widget_event(widget.gobj(), event);
