@@ -13,6 +13,7 @@
 #include "support/WidgetEvents.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtkunixprint.h>
 
 namespace zelvo::test {
 namespace {
@@ -164,6 +165,41 @@ TEST_F(Browsing, DownloadsShowInThePaneAndTheStatusPageArchiveIsSaved)
     EXPECT_TRUE(pane.downloads().shows(archive));
     EXPECT_TRUE(waitFor([&] { return pane.downloads().statusText(archive) == "Saved"; }));
     EXPECT_EQ(readFile(folder / "update.zip"), "new release");
+}
+
+// Ctrl+P opens the print dialog for the pane's page over the main window;
+// cancelling it leaves the page as it was.
+TEST_F(Browsing, CtrlPOpensThePrintDialogForThePage)
+{
+    server.route("/letter", answer("<title>letter</title><p>Dear reader</p>"));
+    MainWindow& w = open();
+    Pane& pane = w.pane(w.targetPane());
+    pane.navigateAndShow(server.url("/letter"));
+    ASSERT_TRUE(shows(pane, "letter"));
+
+    // The dialog runs until it is answered, so it is answered from a timer.
+    struct Seen {
+        bool dialog = false;
+        GtkWindow* parent = nullptr;
+    } seen;
+    const guint poll = g_timeout_add(50, [](gpointer data) -> gboolean {
+        auto* s = static_cast<Seen*>(data);
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* l = windows; l; l = l->next)
+            if (GTK_IS_PRINT_UNIX_DIALOG(l->data) && gtk_widget_get_visible(GTK_WIDGET(l->data))) {
+                s->dialog = true;
+                s->parent = gtk_window_get_transient_for(GTK_WINDOW(l->data));
+                gtk_dialog_response(GTK_DIALOG(l->data), GTK_RESPONSE_CANCEL);
+            }
+        g_list_free(windows);
+        return G_SOURCE_CONTINUE;
+    }, &seen);
+    press(w, GDK_KEY_p, GDK_CONTROL_MASK);
+    EXPECT_TRUE(waitFor([&] { return seen.dialog; }));
+    g_source_remove(poll);
+    EXPECT_EQ(seen.parent, w.gobj());
+    EXPECT_EQ(pane.browser().LocationName(), "letter");
+    EXPECT_FALSE(pane.browser().Busy());
 }
 
 constexpr char kFullScreenPage[]
