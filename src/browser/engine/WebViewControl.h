@@ -23,6 +23,9 @@ typedef struct _WebKitPermissionRequest WebKitPermissionRequest;
 typedef struct _WebKitPermissionStateQuery WebKitPermissionStateQuery;
 typedef struct _WebKitAuthenticationRequest WebKitAuthenticationRequest;
 typedef struct _WebKitFindController WebKitFindController;
+typedef struct _WebKitContextMenu WebKitContextMenu;
+typedef struct _WebKitHitTestResult WebKitHitTestResult;
+typedef union _GdkEvent GdkEvent;
 
 namespace zelvo::engine {
 
@@ -148,6 +151,8 @@ private:
     static int onAuthenticateSignal(WebKitWebView* view, WebKitAuthenticationRequest* request, void* self);
     static int onEnterFullScreen(WebKitWebView* view, void* self);
     static int onLeaveFullScreen(WebKitWebView* view, void* self);
+    static int onContextMenu(WebKitWebView* view, WebKitContextMenu* menu, GdkEvent* event,
+                             WebKitHitTestResult* hit, void* self);
     static void onCountedMatches(WebKitFindController* finder, unsigned count, void* self);
     static void onFailedToFindText(WebKitFindController* finder, void* self);
 

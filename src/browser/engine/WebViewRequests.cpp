@@ -104,6 +104,7 @@ void WebViewControl::connectRequestSignals()
     g_signal_connect(view_, "authenticate", G_CALLBACK(onAuthenticateSignal), this);
     g_signal_connect(view_, "enter-fullscreen", G_CALLBACK(onEnterFullScreen), this);
     g_signal_connect(view_, "leave-fullscreen", G_CALLBACK(onLeaveFullScreen), this);
+    g_signal_connect(view_, "context-menu", G_CALLBACK(onContextMenu), this);
     WebKitFindController* finder = webkit_web_view_get_find_controller(view_);
     g_signal_connect(finder, "counted-matches", G_CALLBACK(onCountedMatches), this);
     g_signal_connect(finder, "failed-to-find-text", G_CALLBACK(onFailedToFindText), this);
@@ -285,6 +286,66 @@ int WebViewControl::onLeaveFullScreen(WebKitWebView*, void* self)
     auto* control = static_cast<WebViewControl*>(self);
     control->fullScreen_ = false;
     raise(control->onFullScreen, false);
+    return FALSE;
+}
+
+namespace {
+
+struct OpenHere {
+    WebViewControl* control;
+    std::string uri;
+};
+
+WebKitContextMenuItem* openHereItem(WebViewControl* control, const char* name, const char* label,
+                                    const std::string& uri)
+{
+    GSimpleAction* action = g_simple_action_new(name, nullptr);
+    g_signal_connect_data(
+        action, "activate",
+        G_CALLBACK(+[](GSimpleAction*, GVariant*, gpointer data) {
+            auto* open = static_cast<OpenHere*>(data);
+            open->control->Navigate(open->uri);
+        }),
+        new OpenHere{control, uri}, [](gpointer data, GClosure*) { delete static_cast<OpenHere*>(data); },
+        GConnectFlags(0));
+    WebKitContextMenuItem* item = webkit_context_menu_item_new_from_gaction(G_ACTION(action), label, nullptr);
+    g_object_unref(action);
+    return item;
+}
+
+} // namespace
+
+// Zelvo opens no windows of its own for pages, so "Open ... in New Window"
+// would only open in this pane under a misleading name. Links keep their
+// "Open Link"; pictures and media get an item that opens them here.
+int WebViewControl::onContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEvent*, WebKitHitTestResult* hit,
+                                  void* self)
+{
+    auto* control = static_cast<WebViewControl*>(self);
+    for (guint i = webkit_context_menu_get_n_items(menu); i-- > 0;) {
+        WebKitContextMenuItem* item = webkit_context_menu_get_item_at_position(menu, i);
+        WebKitContextMenuItem* replacement = nullptr;
+        switch (webkit_context_menu_item_get_stock_action(item)) {
+        case WEBKIT_CONTEXT_MENU_ACTION_OPEN_IMAGE_IN_NEW_WINDOW:
+            replacement = openHereItem(control, "open-image", "Open _Image",
+                                       text(webkit_hit_test_result_get_image_uri(hit)));
+            break;
+        case WEBKIT_CONTEXT_MENU_ACTION_OPEN_VIDEO_IN_NEW_WINDOW:
+            replacement = openHereItem(control, "open-video", "Open _Video",
+                                       text(webkit_hit_test_result_get_media_uri(hit)));
+            break;
+        case WEBKIT_CONTEXT_MENU_ACTION_OPEN_AUDIO_IN_NEW_WINDOW:
+            replacement = openHereItem(control, "open-audio", "Open _Audio",
+                                       text(webkit_hit_test_result_get_media_uri(hit)));
+            break;
+        case WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK_IN_NEW_WINDOW:
+        case WEBKIT_CONTEXT_MENU_ACTION_OPEN_FRAME_IN_NEW_WINDOW: break;
+        default: continue;
+        }
+        webkit_context_menu_remove(menu, item);
+        if (replacement)
+            webkit_context_menu_insert(menu, replacement, static_cast<gint>(i));
+    }
     return FALSE;
 }
 

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
+#include <algorithm>
+
 namespace zelvo::test {
 namespace {
 
@@ -30,7 +32,7 @@ protected:
         GuiTest::TearDown();
     }
     bool loaded(const std::string& title) { return waitFor([&] { return !view.Busy() && view.LocationName() == title; }); }
-    void click(int x, int y) { test::click(*Glib::wrap(view.widget()), x, y); }
+    void click(int x, int y, guint button = 1) { test::click(*Glib::wrap(view.widget()), x, y, button); }
 
     LoopbackServer server;
     WebViewControl view{sharedEngine()};
@@ -61,6 +63,56 @@ TEST_F(WebViewRequests, PopUpNobodyAskedForIsNotOpened)
     spinFor(500ms);
     EXPECT_EQ(server.hits("/popup"), 0);
     EXPECT_EQ(view.LocationName(), "opener");
+}
+
+// The items of the context menu on show, by label; the menu is closed.
+std::vector<std::string> takeShownMenu(const std::string& activate = {})
+{
+    std::vector<std::string> labels;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* w = windows; w; w = w->next) {
+        GtkWidget* child = gtk_bin_get_child(GTK_BIN(w->data));
+        if (!GTK_IS_MENU(child) || !gtk_widget_get_mapped(child))
+            continue;
+        GList* items = gtk_container_get_children(GTK_CONTAINER(child));
+        for (GList* i = items; i; i = i->next) {
+            const char* label = GTK_IS_MENU_ITEM(i->data) ? gtk_menu_item_get_label(GTK_MENU_ITEM(i->data)) : nullptr;
+            if (!label)
+                continue;
+            labels.push_back(label);
+            if (label == activate)
+                gtk_menu_item_activate(GTK_MENU_ITEM(i->data));
+        }
+        g_list_free(items);
+        gtk_menu_shell_deactivate(GTK_MENU_SHELL(child));
+    }
+    g_list_free(windows);
+    return labels;
+}
+
+TEST_F(WebViewRequests, ContextMenuOpensLinksAndPicturesHereNeverInANewWindow)
+{
+    server.route("/pictures", answer("<title>pictures</title><style>body{margin:0}a,img{display:block;height:100px;"
+                                     "width:200px}</style><a href=/next>next</a><img src=/pic.svg>"));
+    server.route("/pic.svg", answer("<svg xmlns='http://www.w3.org/2000/svg' width='200' height='100'>"
+                                    "<rect width='200' height='100' fill='teal'/></svg>",
+                                    "image/svg+xml"));
+    view.Navigate(server.url("/pictures"));
+    ASSERT_TRUE(loaded("pictures"));
+    auto offersNewWindow = [](const std::vector<std::string>& labels) {
+        return std::ranges::any_of(labels, [](const std::string& l) { return l.find("New Window") != l.npos; });
+    };
+    std::vector<std::string> menu;
+
+    click(50, 50, 3);
+    ASSERT_TRUE(waitFor([&] { return !(menu = takeShownMenu()).empty(); }));
+    EXPECT_NE(std::ranges::find(menu, "_Open Link"), menu.end()) << testing::PrintToString(menu);
+    EXPECT_FALSE(offersNewWindow(menu)) << testing::PrintToString(menu);
+
+    click(50, 150, 3);
+    ASSERT_TRUE(waitFor([&] { return !(menu = takeShownMenu("Open _Image")).empty(); }));
+    EXPECT_FALSE(offersNewWindow(menu)) << testing::PrintToString(menu);
+    EXPECT_TRUE(waitFor([&] { return !view.Busy() && view.LocationURL() == server.url("/pic.svg"); }));
 }
 
 constexpr char kAskLocation[]
