@@ -95,6 +95,11 @@ public:
     void endFind();
     std::function<void(unsigned matches)> onFindResult;
 
+    // The page's web process stopped answering (a script that never ends) or
+    // answers again.
+    std::function<void(bool responsive)> onResponsiveChanged;
+    bool responsive() const;
+
     void print(GtkWindow* parent);
     // Ends the page's web process, as a crash would.
     void terminateWebProcess();
@@ -153,6 +158,7 @@ private:
     static int onLeaveFullScreen(WebKitWebView* view, void* self);
     static int onContextMenu(WebKitWebView* view, WebKitContextMenu* menu, GdkEvent* event,
                              WebKitHitTestResult* hit, void* self);
+    static void onResponsive(WebKitWebView* view, GParamSpec* pspec, void* self);
     static void onCountedMatches(WebKitFindController* finder, unsigned count, void* self);
     static void onFailedToFindText(WebKitFindController* finder, void* self);
 

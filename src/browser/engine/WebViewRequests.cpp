@@ -105,6 +105,7 @@ void WebViewControl::connectRequestSignals()
     g_signal_connect(view_, "enter-fullscreen", G_CALLBACK(onEnterFullScreen), this);
     g_signal_connect(view_, "leave-fullscreen", G_CALLBACK(onLeaveFullScreen), this);
     g_signal_connect(view_, "context-menu", G_CALLBACK(onContextMenu), this);
+    g_signal_connect(view_, "notify::is-web-process-responsive", G_CALLBACK(onResponsive), this);
     WebKitFindController* finder = webkit_web_view_get_find_controller(view_);
     g_signal_connect(finder, "counted-matches", G_CALLBACK(onCountedMatches), this);
     g_signal_connect(finder, "failed-to-find-text", G_CALLBACK(onFailedToFindText), this);
@@ -396,6 +397,17 @@ void WebViewControl::print(GtkWindow* parent)
     WebKitPrintOperation* operation = webkit_print_operation_new(view_);
     webkit_print_operation_run_dialog(operation, parent);
     g_object_unref(operation);
+}
+
+bool WebViewControl::responsive() const
+{
+    return webkit_web_view_get_is_web_process_responsive(view_);
+}
+
+void WebViewControl::onResponsive(WebKitWebView* view, GParamSpec*, void* self)
+{
+    raise(static_cast<WebViewControl*>(self)->onResponsiveChanged,
+          static_cast<bool>(webkit_web_view_get_is_web_process_responsive(view)));
 }
 
 void WebViewControl::terminateWebProcess()

@@ -259,6 +259,7 @@ void Pane::buildFrame()
         prefix);
     browserWidget_->set_hexpand(true);
     browserWidget_->set_vexpand(true);
+    frame_.pack_start(prompts_->unresponsiveStrip(), Gtk::PACK_SHRINK);
     frame_.pack_start(prompts_->permissionStrip(), Gtk::PACK_SHRINK);
     frame_.pack_start(*findBar_, Gtk::PACK_SHRINK);
     frame_.pack_start(*browserWidget_, Gtk::PACK_EXPAND_WIDGET);
@@ -347,7 +348,7 @@ void Pane::onFullScreen(bool fullScreen)
     }
     fullScreenWindow_->remove();
     frame_.pack_start(*browserWidget_, Gtk::PACK_EXPAND_WIDGET);
-    frame_.reorder_child(*browserWidget_, 2);
+    frame_.reorder_child(*browserWidget_, 3);
     fullScreenWindow_.reset();
     browserWidget_->grab_focus();
 }

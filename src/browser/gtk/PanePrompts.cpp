@@ -81,6 +81,32 @@ PanePrompts::PanePrompts(Gtk::Window& window, engine::WebViewControl& view, cons
             showNextAuth();
     };
     view_.onAuthenticationGone = [this](unsigned id) { dropAuth(id); };
+    buildUnresponsiveStrip(namePrefix);
+}
+
+void PanePrompts::buildUnresponsiveStrip(const std::string& namePrefix)
+{
+    stuck_.set_name(namePrefix + "Unresponsive");
+    stuck_.set_message_type(Gtk::MESSAGE_WARNING);
+    stuckText_.set_line_wrap(true);
+    stuckText_.set_xalign(0);
+    dynamic_cast<Gtk::Container&>(*stuck_.get_content_area()).add(stuckText_);
+    stuck_.add_button("_Wait", Gtk::RESPONSE_CANCEL)->set_name(namePrefix + "UnresponsiveWait");
+    stuck_.add_button("_Stop Page", Gtk::RESPONSE_REJECT)->set_name(namePrefix + "UnresponsiveStop");
+    stuck_.signal_response().connect([this](int response) { answerUnresponsive(response == Gtk::RESPONSE_REJECT); });
+    stuck_.show_all_children();
+    stuck_.set_no_show_all(true);
+    stuck_.hide();
+    view_.onResponsiveChanged = [this](bool responsive) { stuck_.set_visible(!responsive); };
+}
+
+// Waiting hides the question until the page stops answering again; stopping
+// ends its process, and the pane shows the stopped page that Refresh reloads.
+void PanePrompts::answerUnresponsive(bool stopPage)
+{
+    stuck_.hide();
+    if (stopPage)
+        view_.terminateWebProcess();
 }
 
 PanePrompts::~PanePrompts()
@@ -90,6 +116,7 @@ PanePrompts::~PanePrompts()
     view_.onPermissionPromptsGone = nullptr;
     view_.onAuthenticate = nullptr;
     view_.onAuthenticationGone = nullptr;
+    view_.onResponsiveChanged = nullptr;
 }
 
 void PanePrompts::showNextPermission()

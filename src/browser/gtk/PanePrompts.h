@@ -41,6 +41,9 @@ public:
     std::string permissionText() const { return question_.get_text(); }
     // Answers the permission question on show, as its buttons do.
     void answerPermission(bool allow);
+    // Shown while the page does not answer: wait, or end the page.
+    Gtk::InfoBar& unresponsiveStrip() { return stuck_; }
+    void answerUnresponsive(bool stopPage);
     // The open password dialog, if any.
     AuthDialog* authDialog() { return dialog_.get(); }
 
@@ -54,6 +57,7 @@ private:
         engine::WebViewControl::AuthReply answer;
     };
 
+    void buildUnresponsiveStrip(const std::string& namePrefix);
     void showNextPermission();
     void clearPermissions();
     void showNextAuth();
@@ -64,6 +68,8 @@ private:
     engine::WebViewControl& view_;
     Gtk::InfoBar strip_;
     Gtk::Label question_;
+    Gtk::InfoBar stuck_;
+    Gtk::Label stuckText_{"This page is not responding. You can wait for it or stop it."};
     std::deque<PermissionQuestion> permissions_;
     std::deque<AuthQuestion> auths_;
     std::unique_ptr<AuthDialog> dialog_;

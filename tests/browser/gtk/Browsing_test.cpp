@@ -243,6 +243,29 @@ TEST_F(Browsing, FullScreenPageGetsAWindowAndEscOrACrashBringsItBack)
     EXPECT_TRUE(shows(pane, std::string(kCrashTitle)));
 }
 
+// A script that never ends: once the page stops answering the user's input,
+// the pane says so, and stopping the page gives a page Refresh can reload.
+TEST_F(Browsing, PageThatStopsAnsweringCanBeStopped)
+{
+    server.route("/busy", answer("<title>busy</title><script>setTimeout(() => { for (;;) {} }, 300)</script>"));
+    MainWindow& w = open();
+    Pane& pane = w.pane(w.targetPane());
+    pane.navigateAndShow(server.url("/busy"));
+    ASSERT_TRUE(shows(pane, "busy"));
+    spinFor(500ms);
+    EXPECT_FALSE(pane.prompts().unresponsiveStrip().get_visible());
+    click(pane.webViewWidget(), 10, 10);
+    pressKey(pane.webViewWidget(), GDK_KEY_a);
+    ASSERT_TRUE(waitFor([&] { return pane.prompts().unresponsiveStrip().get_visible(); }, 15s));
+
+    pane.prompts().answerUnresponsive(true);
+    EXPECT_TRUE(shows(pane, std::string(kCrashTitle)));
+    EXPECT_FALSE(pane.prompts().unresponsiveStrip().get_visible());
+    server.route("/busy", answer("<title>calm</title>"));
+    pane.runToolbarCommand("Refresh");
+    EXPECT_TRUE(shows(pane, "calm"));
+}
+
 TEST_F(Browsing, KilledPaneRecoversWhileTheOtherGoesOn)
 {
     server.route("/page", answer("<title>page</title>"));
