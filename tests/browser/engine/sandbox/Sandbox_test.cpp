@@ -1,0 +1,101 @@
+// The web process sandbox, as an ordinary user runs Zelvo. Root gets no
+// sandbox (bubblewrap refuses it), so as root run-as-user.sh starts this as
+// an unprivileged user.
+#include "app/Settings.h"
+#include "browser/engine/EngineContext.h"
+#include "browser/engine/WebViewControl.h"
+#include "support/GuiFixture.h"
+#include "support/LoopbackServer.h"
+
+#include <gtest/gtest.h>
+#include <gtkmm.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace zelvo::test {
+namespace {
+
+struct ProcessInfo {
+    std::string name;
+    int parent = 0;
+    int pidLevels = 0;  // 1 outside any PID namespace of its own
+};
+
+std::map<int, ProcessInfo> allProcesses()
+{
+    std::map<int, ProcessInfo> out;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename();
+        if (name.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        std::ifstream status(entry.path() / "status");
+        ProcessInfo info;
+        for (std::string line; std::getline(status, line);) {
+            std::istringstream fields(line.substr(line.find(':') + 1));
+            if (line.starts_with("Name:"))
+                fields >> info.name;
+            else if (line.starts_with("PPid:"))
+                fields >> info.parent;
+            else if (line.starts_with("NSpid:"))
+                for (int pid; fields >> pid;)
+                    ++info.pidLevels;
+        }
+        out[std::stoi(name)] = info;
+    }
+    return out;
+}
+
+std::vector<ProcessInfo> webProcessesBelow(int root)
+{
+    const auto processes = allProcesses();
+    std::set<int> below{root};
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (const auto& [pid, info] : processes)
+            if (below.contains(info.parent) && below.insert(pid).second)
+                grew = true;
+    }
+    std::vector<ProcessInfo> out;
+    for (const auto& [pid, info] : processes)
+        if (below.contains(pid) && info.name.starts_with("WebKitWebProces"))
+            out.push_back(info);
+    return out;
+}
+
+TEST(Sandbox, PagesLoadInWebProcessesOfTheirOwnNamespace)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "bubblewrap gives root no sandbox; run-as-user.sh runs this as an ordinary user";
+    engine::EngineContext engine;
+    ASSERT_TRUE(engine.sandboxEnabled());
+    LoopbackServer server;
+    server.route("/page", {200, "text/html; charset=utf-8", "<title>outside</title><script>document.title = 'ran'"
+                                                            "</script>"});
+    engine::WebViewControl view(engine);
+    Gtk::Window window;
+    window.set_default_size(400, 300);
+    window.add(*Glib::wrap(view.widget()));
+    window.show_all();
+
+    view.Navigate(server.url("/page"));
+    EXPECT_TRUE(waitFor([&] { return !view.Busy() && view.LocationName() == "ran"; }));
+    view.Navigate(std::string(Settings::kBundledStartPage));
+    EXPECT_TRUE(waitFor([&] { return !view.Busy() && view.LocationURL() == Settings::kBundledStartPage; }));
+    EXPECT_FALSE(view.LocationName().empty());
+
+    const auto web = webProcessesBelow(getpid());
+    ASSERT_FALSE(web.empty());
+    for (const ProcessInfo& p : web)
+        EXPECT_GE(p.pidLevels, 2) << "a web process outside the sandbox's PID namespace";
+    window.remove();
+}
+
+} // namespace
+} // namespace zelvo::test
