@@ -204,12 +204,13 @@ TEST_F(Browsing, CtrlPOpensThePrintDialogForThePage)
 
 constexpr char kFullScreenPage[]
     = "<html><head><title>video</title><style>div{position:fixed;inset:0}</style></head><body>"
-      "<div onclick=\"document.documentElement.requestFullscreen()"
+      "<video width=160 height=90></video>"
+      "<div onclick=\"document.querySelector('video').requestFullscreen()"
       ".then(() => document.title = 'full', e => document.title = 'refused')\"></div>"
       "<script>document.onfullscreenchange = () => { if (!document.fullscreenElement) document.title = 'left' }"
       "</script></body></html>";
 
-// Full screen takes the page out of the pane into a window of its own; Esc,
+// A video in full screen takes the page out of the pane into a window of its own; Esc,
 // and a page whose process dies, bring it back.
 TEST_F(Browsing, FullScreenPageGetsAWindowAndEscOrACrashBringsItBack)
 {
