@@ -20,11 +20,11 @@ std::string feedOf(std::size_t items)
     return feed + "</channel></rss>\n";
 }
 
-// The feed with the most items that still fits under the size cap.
-std::string feedJustUnderCap()
+// A feed of about `bytes` bytes, made of ordinary items.
+std::string feedOfSize(std::size_t bytes)
 {
     const std::size_t perItem = feedOf(2).size() - feedOf(1).size() + 8;
-    return feedOf(zelvo::kMaxFeedBytes / perItem - 1);
+    return feedOf(bytes / perItem - 1);
 }
 
 // Bytes in, headline list out, as the news area does it.
@@ -45,21 +45,27 @@ void BM_FeedToHeadlines(benchmark::State& state)
     toHeadlines(state, feedOf(static_cast<std::size_t>(state.range(0))));
 }
 
-void BM_FeedToHeadlines_JustUnderCap(benchmark::State& state)
+void BM_FeedToHeadlines_20MB(benchmark::State& state)
 {
-    toHeadlines(state, feedJustUnderCap());
+    toHeadlines(state, feedOfSize(20u << 20));
 }
 
-// A 20 MB feed is over the cap: this measures how fast it is turned away.
-void BM_FeedToHeadlines_20MB_Refused(benchmark::State& state)
+void BM_FeedToHeadlines_JustUnderCap(benchmark::State& state)
+{
+    toHeadlines(state, feedOfSize(zelvo::kMaxFeedBytes));
+}
+
+// Over the cap: how fast such a feed is turned away.
+void BM_FeedToHeadlines_OverCap_Refused(benchmark::State& state)
 {
     std::string feed = feedOf(1);
-    feed.resize(20u << 20, ' ');
+    feed.resize(zelvo::kMaxFeedBytes + 1, ' ');
     toHeadlines(state, feed);
 }
 
 } // namespace
 
 BENCHMARK(BM_FeedToHeadlines)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FeedToHeadlines_20MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FeedToHeadlines_JustUnderCap)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FeedToHeadlines_20MB_Refused)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FeedToHeadlines_OverCap_Refused)->Unit(benchmark::kMicrosecond);

@@ -8,8 +8,9 @@
 
 namespace zelvo {
 
-// Feeds larger than this are refused before parsing.
-inline constexpr std::size_t kMaxFeedBytes = 16u * 1024u * 1024u;
+// Feeds larger than this are refused before parsing. Real feeds are far
+// smaller; parsing one this size takes a few hundred milliseconds.
+inline constexpr std::size_t kMaxFeedBytes = 32u * 1024u * 1024u;
 
 // One "item" of an RSS feed. A field is empty when the item has no such child
 // element, and holds the element's text (possibly "") when it has one.
