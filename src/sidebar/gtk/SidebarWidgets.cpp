@@ -3,6 +3,8 @@
 #include "browser/TwipsToPixels.h"
 #include "ui/Styles.h"
 
+#include <algorithm>
+
 namespace zelvo {
 
 namespace {
@@ -61,9 +63,18 @@ void makeClickable(Gtk::EventBox& box, Gtk::Label& label, const char* name, cons
     box.add(label);
 }
 
+void MeterBar::setFilledWidth(int pixels)
+{
+    pixels = std::max(0, pixels);
+    if (pixels == filled_)
+        return;
+    filled_ = pixels;
+    queue_draw();
+}
+
 bool MeterBar::on_draw(const Cairo::RefPtr<Cairo::Context>& cr)
 {
-    const double width = get_allocated_width();
+    const double width = std::min(filled_, get_allocated_width());
     const double height = get_allocated_height();
     if (width < 1 || height < 1)
         return true;
@@ -74,6 +85,87 @@ bool MeterBar::on_draw(const Cairo::RefPtr<Cairo::Context>& cr)
     cr->set_source(gradient);
     cr->paint();
     strokeBorder(cr, width, height);
+    return true;
+}
+
+MeterFigure::MeterFigure(const char* name, const char* styleClass, std::string widestText)
+    : Glib::ObjectBase("ZelvoMeterFigure"), widest_(std::move(widestText))
+{
+    set_has_window(false);
+    set_name(name);
+    get_style_context()->add_class(styleClass);
+    get_accessible()->set_role(Atk::ROLE_LABEL);
+}
+
+void MeterFigure::setText(const std::string& text, const std::string& colour)
+{
+    if (text == text_ && colour == colour_)
+        return;
+    text_ = text;
+    colour_ = colour;
+    get_accessible()->set_name(text_);
+    int width = 0, height = 0;
+    measure(width, height);
+    if (width > roomWidth_)
+        queue_resize();
+    else
+        queue_draw();
+}
+
+Glib::RefPtr<Pango::Layout> MeterFigure::layoutFor(const std::string& text, const std::string& colour) const
+{
+    auto layout = const_cast<MeterFigure*>(this)->create_pango_layout("");
+    if (colour.empty())
+        layout->set_text(text);
+    else
+        layout->set_markup("<span foreground=\"" + colour + "\">" + Glib::Markup::escape_text(text).raw() +
+                           "</span>");
+    return layout;
+}
+
+// The room for the widest expected text, or the current text when it is wider.
+void MeterFigure::measure(int& width, int& height) const
+{
+    layoutFor(widest_, {})->get_pixel_size(width, height);
+    int textWidth = 0, textHeight = 0;
+    layoutFor(text_, colour_)->get_pixel_size(textWidth, textHeight);
+    width = std::max(width, textWidth);
+    height = std::max(height, textHeight);
+}
+
+Gtk::SizeRequestMode MeterFigure::get_request_mode_vfunc() const
+{
+    return Gtk::SIZE_REQUEST_CONSTANT_SIZE;
+}
+
+void MeterFigure::get_preferred_width_vfunc(int& minimum, int& natural) const
+{
+    int height = 0;
+    measure(natural, height);
+    roomWidth_ = std::max(roomWidth_, natural);
+    natural = minimum = roomWidth_;
+}
+
+void MeterFigure::get_preferred_height_vfunc(int& minimum, int& natural) const
+{
+    int width = 0;
+    measure(width, natural);
+    minimum = natural;
+}
+
+void MeterFigure::get_preferred_height_for_width_vfunc(int, int& minimum, int& natural) const
+{
+    get_preferred_height_vfunc(minimum, natural);
+}
+
+void MeterFigure::get_preferred_width_for_height_vfunc(int, int& minimum, int& natural) const
+{
+    get_preferred_width_vfunc(minimum, natural);
+}
+
+bool MeterFigure::on_draw(const Cairo::RefPtr<Cairo::Context>& cr)
+{
+    get_style_context()->render_layout(cr, 0, 0, layoutFor(text_, colour_));
     return true;
 }
 
