@@ -82,6 +82,8 @@ bool MeterBar::on_draw(const Cairo::RefPtr<Cairo::Context>& cr)
     gradient->add_color_stop_rgb(0.0, 0.62, 0.76, 1.0);
     gradient->add_color_stop_rgb(0.45, 0.20, 0.42, 0.90);
     gradient->add_color_stop_rgb(1.0, 0.06, 0.20, 0.62);
+    cr->rectangle(0, 0, width, height);
+    cr->clip();
     cr->set_source(gradient);
     cr->paint();
     strokeBorder(cr, width, height);

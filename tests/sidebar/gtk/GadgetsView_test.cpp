@@ -243,6 +243,38 @@ TEST_F(GadgetsViewTest, NewReadingsRedrawTheMeterWithoutLayingOutTheWindow)
     host.remove();
 }
 
+// The bars keep one area as wide as a full bar; a reading must paint only
+// its share of it, the rest shows what lies under the bar.
+TEST_F(GadgetsViewTest, BarsPaintOnlyTheirShare)
+{
+    Gtk::Window host;
+    Gtk::Widget& frame = gadgets->memoryFrame();
+    frame.set_size_request(200, 100);
+    host.add(frame);
+    gadgets->ShowMemoryStatus({10, 2'000'000'000, 1'800'000'000});
+    host.show_all();
+    ASSERT_TRUE(waitFor([&] { return host.get_mapped(); }));
+    spinFor(300ms);
+
+    auto blueAt = [&](Gtk::Widget& bar, int x) {
+        int left = 0, top = 0;
+        bar.translate_coordinates(host, x, bar.get_allocated_height() / 2, left, top);
+        auto pixel = Gdk::Pixbuf::create(host.get_window(), left, top, 1, 1);
+        const guint8* p = pixel->get_pixels();
+        return p[2] > p[0] + 60;
+    };
+    for (const auto& [name, share] : {std::pair{"meter2", 10}, std::pair{"meter", 90}}) {
+        SCOPED_TRACE(name);
+        auto& bar = widgetNamed<MeterBar>(frame, name);
+        const int filled = twipsToPixels(memoryBarTwips(share));
+        ASSERT_EQ(bar.filledWidth(), filled);
+        ASSERT_GT(bar.get_allocated_width(), filled + 3);
+        EXPECT_TRUE(blueAt(bar, 2));  // left of the caption drawn over the bar
+        EXPECT_FALSE(blueAt(bar, filled + 2));
+    }
+    host.remove();
+}
+
 TEST_F(GadgetsViewTest, ClockShowsTheTimeAndDate)
 {
     gadgets->ClockTick();
