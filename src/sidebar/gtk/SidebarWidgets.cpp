@@ -106,33 +106,49 @@ void MeterFigure::setText(const std::string& text, const std::string& colour)
     text_ = text;
     colour_ = colour;
     get_accessible()->set_name(text_);
+    if (layout_)
+        showTextIn(layout_);
     int width = 0, height = 0;
-    measure(width, height);
+    layout()->get_pixel_size(width, height);
     if (width > roomWidth_)
         queue_resize();
     else
         queue_draw();
 }
 
-Glib::RefPtr<Pango::Layout> MeterFigure::layoutFor(const std::string& text, const std::string& colour) const
+const Glib::RefPtr<Pango::Layout>& MeterFigure::layout() const
 {
-    auto layout = const_cast<MeterFigure*>(this)->create_pango_layout("");
-    if (colour.empty())
-        layout->set_text(text);
+    if (!layout_) {
+        layout_ = const_cast<MeterFigure*>(this)->create_pango_layout("");
+        showTextIn(layout_);
+    }
+    return layout_;
+}
+
+void MeterFigure::showTextIn(const Glib::RefPtr<Pango::Layout>& layout) const
+{
+    if (colour_.empty())
+        layout->set_text(text_);
     else
-        layout->set_markup("<span foreground=\"" + colour + "\">" + Glib::Markup::escape_text(text).raw() +
-                           "</span>");
-    return layout;
+        layout->set_markup("<span foreground=\"" + colour_ + "\">" + Glib::Markup::escape_text(text_).raw() + "</span>");
 }
 
 // The room for the widest expected text, or the current text when it is wider.
 void MeterFigure::measure(int& width, int& height) const
 {
-    layoutFor(widest_, {})->get_pixel_size(width, height);
+    if (widestWidth_ < 0)
+        const_cast<MeterFigure*>(this)->create_pango_layout(widest_)->get_pixel_size(widestWidth_, widestHeight_);
     int textWidth = 0, textHeight = 0;
-    layoutFor(text_, colour_)->get_pixel_size(textWidth, textHeight);
-    width = std::max(width, textWidth);
-    height = std::max(height, textHeight);
+    layout()->get_pixel_size(textWidth, textHeight);
+    width = std::max(widestWidth_, textWidth);
+    height = std::max(widestHeight_, textHeight);
+}
+
+void MeterFigure::on_style_updated()
+{
+    Gtk::Widget::on_style_updated();
+    layout_.reset();
+    widestWidth_ = -1;
 }
 
 Gtk::SizeRequestMode MeterFigure::get_request_mode_vfunc() const
@@ -167,7 +183,7 @@ void MeterFigure::get_preferred_width_for_height_vfunc(int, int& minimum, int& n
 
 bool MeterFigure::on_draw(const Cairo::RefPtr<Cairo::Context>& cr)
 {
-    get_style_context()->render_layout(cr, 0, 0, layoutFor(text_, colour_));
+    get_style_context()->render_layout(cr, 0, 0, layout());
     return true;
 }
 

@@ -61,15 +61,20 @@ protected:
     void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override;
     void get_preferred_width_for_height_vfunc(int height, int& minimum, int& natural) const override;
     bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
+    void on_style_updated() override;
 
 private:
-    Glib::RefPtr<Pango::Layout> layoutFor(const std::string& text, const std::string& colour) const;
+    // The text's layout, kept between changes; built anew when the style changes.
+    const Glib::RefPtr<Pango::Layout>& layout() const;
+    void showTextIn(const Glib::RefPtr<Pango::Layout>& layout) const;
     void measure(int& width, int& height) const;
 
     std::string widest_;
     std::string text_;
     std::string colour_;
-    mutable int roomWidth_ = 0;  // the width last asked for
+    mutable Glib::RefPtr<Pango::Layout> layout_;
+    mutable int widestWidth_ = -1, widestHeight_ = 0;  // -1: not measured in this style
+    mutable int roomWidth_ = 0;                          // the widest it has asked for
 };
 
 // The picture on the web search button, 39 x 13 pixels.
