@@ -414,8 +414,7 @@ void MainWindow::RunLoadSequence()
 {
     loading_ = true;
     Widgets& w = *w_;
-    w.top.browser().GoHome();
-    w.top.setAddressText(w.top.browser().LocationURL());
+    StartFirstPane();
     layout_.PlaceAtStartup();
     loadUserData();
     store_.ResetNewsPage();
@@ -434,6 +433,15 @@ void MainWindow::RunLoadSequence()
     applyLayout();
     w.status.CheckForUpdate();
     loading_ = false;
+}
+
+void MainWindow::StartFirstPane()
+{
+    if (firstPaneStarted_)
+        return;
+    firstPaneStarted_ = true;
+    w_->top.browser().GoHome();
+    w_->top.setAddressText(w_->top.browser().LocationURL());
 }
 
 void MainWindow::startTimers()

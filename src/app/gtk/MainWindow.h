@@ -32,6 +32,10 @@ public:
 
     // The 25-step load sequence; lets events run while it waits for the status page.
     void RunLoadSequence();
+    // Its first step: the top pane starts loading its home page. The program
+    // calls it while the start-up splash still shows, so the page and its web
+    // process get going sooner; the load sequence then does not load it again.
+    void StartFirstPane();
     bool loading() const { return loading_; }
 
     // Raised when the user closes the window, before the notes are written.
@@ -92,6 +96,7 @@ private:
     MainWindowLayout layout_;
     std::unique_ptr<Widgets> w_;
     bool loading_ = false;
+    bool firstPaneStarted_ = false;
     bool closing_ = false;
     std::string caption_;
     WindowSize lastSize_;

@@ -39,19 +39,38 @@ public:
         splash_->onShowMainWindow = [this] { makeMainWindowVisible(); };
         splash_->onClosed = [this] { splash_.reset(); };
         app_->add_window(*splash_);
+        // Once the splash has been drawn, the main window is built, hidden,
+        // and its first pane starts loading while the splash fades in.
+        splashDrawn_ = splash_->signal_draw().connect(
+            [this](const Cairo::RefPtr<Cairo::Context>&) {
+                splashDrawn_.disconnect();
+                Glib::signal_idle().connect_once([this] { prepareMainWindow(); });
+                return false;
+            },
+            true);
         splash_->start();
     }
 
 private:
-    // Making the main window visible creates it first, running its whole load;
-    // when it exists already (still loading, or loaded), it is just shown.
+    void prepareMainWindow()
+    {
+        if (main_)
+            return;
+        main_ = std::make_unique<MainWindow>(services_);
+        main_->onClosing = [this] { showExitSplash(); };
+        main_->onBackgroundDoubleClick = [this] { showPictureForm(); };
+        app_->add_window(*main_);
+        main_->StartFirstPane();
+    }
+
+    // Making the main window visible runs its whole load first (building it
+    // if the splash has not yet); after that it is just shown.
     void makeMainWindowVisible()
     {
-        if (!main_) {
-            main_ = std::make_unique<MainWindow>(services_);
-            main_->onClosing = [this] { showExitSplash(); };
-            main_->onBackgroundDoubleClick = [this] { showPictureForm(); };
-            app_->add_window(*main_);
+        if (!loadRun_) {
+            splashDrawn_.disconnect();
+            prepareMainWindow();
+            loadRun_ = true;
             main_->maximize();
             main_->RunLoadSequence();
         }
@@ -83,6 +102,8 @@ private:
     std::unique_ptr<MainWindow> main_;
     std::unique_ptr<ExitSplash> exitSplash_;
     std::unique_ptr<PictureForm> pictureForm_;
+    sigc::connection splashDrawn_;
+    bool loadRun_ = false;
 };
 
 } // namespace

@@ -66,17 +66,11 @@ bool startsWith(const std::string& text, const char* prefix)
     return text.rfind(prefix, 0) == 0;
 }
 
-std::string colourMarkup(const std::string& text, const TextColour& colour)
+std::string hexColour(const TextColour& colour)
 {
     char hex[8];
     std::snprintf(hex, sizeof hex, "#%02x%02x%02x", colour.red, colour.green, colour.blue);
-    return std::string("<span foreground=\"") + hex + "\">" + Glib::Markup::escape_text(text).raw() + "</span>";
-}
-
-void setBarWidth(MeterBar& bar, int twips)
-{
-    bar.set_visible(twips > 0);
-    bar.set_size_request(std::max(0, twipsToPixels(twips)), twipsToPixels(kBarHeightTwips));
+    return hex;
 }
 
 } // namespace
@@ -122,24 +116,19 @@ void GadgetsView::buildMemoryMeter()
         label->set_name(name);
         label->get_style_context()->add_class("sidebar-heading");
     }
-    for (auto [label, name] : {std::pair{&topRam_, "TopRam"}, std::pair{&bRam_, "BRam"}}) {
-        label->set_name(name);
-        label->get_style_context()->add_class("sidebar-small");
-    }
-    for (auto [label, name] : {std::pair{&inuse_, "inuse"}, std::pair{&freeram_, "freeram"}}) {
-        label->set_name(name);
-        label->get_style_context()->add_class("sidebar-on-bar");
-    }
+    topRam_.setText("33%");
+    bRam_.setText("55%");
     meter2_.set_name("meter2");
     meter_.set_name("meter");
-    // The texts come after their bars, so they are drawn over them.
+    // The texts come after their bars, so they are drawn over them. The bars'
+    // areas are as wide as a full bar; each reading fills part of them.
     putAt(inner3_, labelmem1_, 60, 120);
     putAt(inner3_, topRam_, 1980, 120);
-    putAt(inner3_, meter2_, 60, 330, 2145, kBarHeightTwips);
+    putAt(inner3_, meter2_, 60, 330, kFullBarTwips, kBarHeightTwips);
     putAt(inner3_, inuse_, 120, 360);
     putAt(inner3_, labelmem2_, 60, 600);
     putAt(inner3_, bRam_, 1980, 600);
-    putAt(inner3_, meter_, 60, 810, 2145, kBarHeightTwips);
+    putAt(inner3_, meter_, 60, 810, kFullBarTwips, kBarHeightTwips);
     putAt(inner3_, freeram_, 120, 840);
     setUpFrame(frame3_, "Frame3", inner3_);
 }
@@ -208,24 +197,18 @@ void GadgetsView::MemoryTick()
         ShowMemoryStatus(*status);
 }
 
-// Ten times a second: only what changed reaches GTK.
+// Ten times a second. A figure or bar whose value is unchanged costs nothing;
+// a changed one redraws its own area, never the window's layout.
 void GadgetsView::ShowMemoryStatus(const MemoryStatus& status)
 {
     const MemoryMeterView view = memoryMeterView(status);
-    const MemoryMeterView* last = shownMeter_ ? &*shownMeter_ : nullptr;
-    if (!last || last->inUseText != view.inUseText || last->percentColour != view.percentColour)
-        topRam_.set_markup(colourMarkup(view.inUseText, view.percentColour));
-    if (!last || last->freeText != view.freeText || last->percentColour != view.percentColour)
-        bRam_.set_markup(colourMarkup(view.freeText, view.percentColour));
-    if (!last || last->inUseBarTwips != view.inUseBarTwips)
-        setBarWidth(meter2_, view.inUseBarTwips);
-    if (!last || last->freeBarTwips != view.freeBarTwips)
-        setBarWidth(meter_, view.freeBarTwips);
-    if (!last || last->inUseCaption != view.inUseCaption)
-        inuse_.set_text(view.inUseCaption);
-    if (!last || last->freeCaption != view.freeCaption)
-        freeram_.set_text(view.freeCaption);
-    shownMeter_ = view;
+    const std::string colour = hexColour(view.percentColour);
+    topRam_.setText(view.inUseText, colour);
+    bRam_.setText(view.freeText, colour);
+    meter2_.setFilledWidth(twipsToPixels(view.inUseBarTwips));
+    meter_.setFilledWidth(twipsToPixels(view.freeBarTwips));
+    inuse_.setText(view.inUseCaption);
+    freeram_.setText(view.freeCaption);
 }
 
 void GadgetsView::LoadPhotoOfTheDay()

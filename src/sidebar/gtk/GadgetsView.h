@@ -7,7 +7,6 @@
 #include <gtkmm.h>
 
 #include <memory>
-#include <optional>
 #include <string>
 
 namespace zelvo {
@@ -62,7 +61,6 @@ private:
     WindowContext& window_;
     std::shared_ptr<bool> alive_;
     std::string photoAddress_;
-    std::optional<MemoryMeterView> shownMeter_;
     ClockTexts shownClock_;
     std::unique_ptr<ClockFormatter> clockFormatter_;
     MemoryStatusReader memoryReader_;  // built at the first tick, kept
@@ -78,13 +76,13 @@ private:
     Gtk::Frame frame3_;
     Gtk::Layout inner3_;
     Gtk::Label labelmem1_{"RAM in use:"};
-    Gtk::Label topRam_{"33%"};
+    MeterFigure topRam_{"TopRam", "sidebar-small", "100%"};
     MeterBar meter2_;
-    Gtk::Label inuse_;
+    MeterFigure inuse_{"inuse", "sidebar-on-bar", "99999 MB"};
     Gtk::Label labelmem2_{"Free RAM:"};
-    Gtk::Label bRam_{"55%"};
+    MeterFigure bRam_{"BRam", "sidebar-small", "100%"};
     MeterBar meter_;
-    Gtk::Label freeram_;
+    MeterFigure freeram_{"freeram", "sidebar-on-bar", "99999 MB"};
 
     Gtk::Frame frame8_;
     Gtk::Layout inner8_;

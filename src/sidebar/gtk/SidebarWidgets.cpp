@@ -3,6 +3,8 @@
 #include "browser/TwipsToPixels.h"
 #include "ui/Styles.h"
 
+#include <algorithm>
+
 namespace zelvo {
 
 namespace {
@@ -61,9 +63,18 @@ void makeClickable(Gtk::EventBox& box, Gtk::Label& label, const char* name, cons
     box.add(label);
 }
 
+void MeterBar::setFilledWidth(int pixels)
+{
+    pixels = std::max(0, pixels);
+    if (pixels == filled_)
+        return;
+    filled_ = pixels;
+    queue_draw();
+}
+
 bool MeterBar::on_draw(const Cairo::RefPtr<Cairo::Context>& cr)
 {
-    const double width = get_allocated_width();
+    const double width = std::min(filled_, get_allocated_width());
     const double height = get_allocated_height();
     if (width < 1 || height < 1)
         return true;
@@ -71,9 +82,108 @@ bool MeterBar::on_draw(const Cairo::RefPtr<Cairo::Context>& cr)
     gradient->add_color_stop_rgb(0.0, 0.62, 0.76, 1.0);
     gradient->add_color_stop_rgb(0.45, 0.20, 0.42, 0.90);
     gradient->add_color_stop_rgb(1.0, 0.06, 0.20, 0.62);
+    cr->rectangle(0, 0, width, height);
+    cr->clip();
     cr->set_source(gradient);
     cr->paint();
     strokeBorder(cr, width, height);
+    return true;
+}
+
+MeterFigure::MeterFigure(const char* name, const char* styleClass, std::string widestText)
+    : Glib::ObjectBase("ZelvoMeterFigure"), widest_(std::move(widestText))
+{
+    set_has_window(false);
+    set_name(name);
+    get_style_context()->add_class(styleClass);
+    get_accessible()->set_role(Atk::ROLE_LABEL);
+}
+
+void MeterFigure::setText(const std::string& text, const std::string& colour)
+{
+    if (text == text_ && colour == colour_)
+        return;
+    text_ = text;
+    colour_ = colour;
+    get_accessible()->set_name(text_);
+    if (layout_)
+        showTextIn(layout_);
+    int width = 0, height = 0;
+    layout()->get_pixel_size(width, height);
+    if (width > roomWidth_)
+        queue_resize();
+    else
+        queue_draw();
+}
+
+const Glib::RefPtr<Pango::Layout>& MeterFigure::layout() const
+{
+    if (!layout_) {
+        layout_ = const_cast<MeterFigure*>(this)->create_pango_layout("");
+        showTextIn(layout_);
+    }
+    return layout_;
+}
+
+void MeterFigure::showTextIn(const Glib::RefPtr<Pango::Layout>& layout) const
+{
+    if (colour_.empty())
+        layout->set_text(text_);
+    else
+        layout->set_markup("<span foreground=\"" + colour_ + "\">" + Glib::Markup::escape_text(text_).raw() + "</span>");
+}
+
+// The room for the widest expected text, or the current text when it is wider.
+void MeterFigure::measure(int& width, int& height) const
+{
+    if (widestWidth_ < 0)
+        const_cast<MeterFigure*>(this)->create_pango_layout(widest_)->get_pixel_size(widestWidth_, widestHeight_);
+    int textWidth = 0, textHeight = 0;
+    layout()->get_pixel_size(textWidth, textHeight);
+    width = std::max(widestWidth_, textWidth);
+    height = std::max(widestHeight_, textHeight);
+}
+
+void MeterFigure::on_style_updated()
+{
+    Gtk::Widget::on_style_updated();
+    layout_.reset();
+    widestWidth_ = -1;
+}
+
+Gtk::SizeRequestMode MeterFigure::get_request_mode_vfunc() const
+{
+    return Gtk::SIZE_REQUEST_CONSTANT_SIZE;
+}
+
+void MeterFigure::get_preferred_width_vfunc(int& minimum, int& natural) const
+{
+    int height = 0;
+    measure(natural, height);
+    roomWidth_ = std::max(roomWidth_, natural);
+    natural = minimum = roomWidth_;
+}
+
+void MeterFigure::get_preferred_height_vfunc(int& minimum, int& natural) const
+{
+    int width = 0;
+    measure(width, natural);
+    minimum = natural;
+}
+
+void MeterFigure::get_preferred_height_for_width_vfunc(int, int& minimum, int& natural) const
+{
+    get_preferred_height_vfunc(minimum, natural);
+}
+
+void MeterFigure::get_preferred_width_for_height_vfunc(int, int& minimum, int& natural) const
+{
+    get_preferred_width_vfunc(minimum, natural);
+}
+
+bool MeterFigure::on_draw(const Cairo::RefPtr<Cairo::Context>& cr)
+{
+    get_style_context()->render_layout(cr, 0, 0, layout());
     return true;
 }
 

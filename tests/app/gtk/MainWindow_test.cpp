@@ -25,6 +25,26 @@ TEST_F(MainWindowLoad, FirstStartResetsTheNewsPageAndOpensTheSidebar)
     EXPECT_EQ(server.hits("/ZelvoStatus.htm"), 1);
 }
 
+// The program starts the first pane while the splash still shows and the
+// window is hidden: the page loads then, and the load sequence does not load
+// it a second time.
+TEST_F(MainWindowLoad, FirstPaneStartedEarlyLoadsHiddenAndOnlyOnce)
+{
+    MainWindow& w = openWindow(false);
+    w.hide();
+    w.StartFirstPane();
+    ASSERT_TRUE(waitFor([&] { return w.get_title() == "Home - brought to you by Velmarch Software"; }));
+    EXPECT_FALSE(w.get_visible());
+    EXPECT_EQ(server.hits("/home.htm"), 1);
+
+    w.show();
+    w.RunLoadSequence();
+    EXPECT_TRUE(waitFor([&] { return server.hits("/home.htm") == 2; }));  // the bottom pane's
+    spinFor(300ms);
+    EXPECT_EQ(server.hits("/home.htm"), 2);
+    EXPECT_EQ(w.pane(PaneId::Top).addressText(), server.url("/home.htm"));
+}
+
 TEST_F(MainWindowLoad, SilentStatusSiteDelaysTheLoadAtMostTenSeconds)
 {
     server.route("/ZelvoStatus.htm", LoopbackServer::Response{.never = true});

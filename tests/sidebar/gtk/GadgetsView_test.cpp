@@ -191,19 +191,88 @@ TEST_F(GadgetsViewTest, MemoryMeterShowsTheReading)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.inUse);
         gadgets->ShowMemoryStatus(c.status);
-        auto& topRam = widgetNamed<Gtk::Label>(frame, "TopRam");
-        EXPECT_EQ(topRam.get_text(), c.inUse);
-        EXPECT_EQ(labelText(frame, "BRam"), c.free);
-        EXPECT_EQ(topRam.get_label().find("#ff0000") != Glib::ustring::npos, c.red);
-        EXPECT_EQ(labelText(frame, "inuse"), c.inUseCaption);
-        EXPECT_EQ(labelText(frame, "freeram"), c.freeCaption);
+        auto& topRam = widgetNamed<MeterFigure>(frame, "TopRam");
+        auto& bRam = widgetNamed<MeterFigure>(frame, "BRam");
+        EXPECT_EQ(topRam.text(), c.inUse);
+        EXPECT_EQ(bRam.text(), c.free);
+        EXPECT_EQ(topRam.colour() == "#ff0000", c.red);
+        EXPECT_EQ(bRam.colour(), topRam.colour());
+        for (const char* name : {"TopRam", "BRam", "inuse", "freeram"}) {
+            auto& figure = widgetNamed<MeterFigure>(frame, name);
+            EXPECT_EQ(figure.get_accessible()->get_name(), figure.text()) << name;
+        }
+        EXPECT_EQ(widgetNamed<MeterFigure>(frame, "inuse").text(), c.inUseCaption);
+        EXPECT_EQ(widgetNamed<MeterFigure>(frame, "freeram").text(), c.freeCaption);
         EXPECT_EQ(labelText(frame, "labelmem1"), "RAM in use:");
-        int width = 0, height = 0;
-        widgetNamed<Gtk::Widget>(frame, "meter2").get_size_request(width, height);
-        EXPECT_EQ(width, twipsToPixels(memoryBarTwips(c.status.load)));
-        widgetNamed<Gtk::Widget>(frame, "meter").get_size_request(width, height);
-        EXPECT_EQ(width, twipsToPixels(memoryBarTwips(100 - c.status.load)));
+        EXPECT_EQ(widgetNamed<MeterBar>(frame, "meter2").filledWidth(), twipsToPixels(memoryBarTwips(c.status.load)));
+        EXPECT_EQ(widgetNamed<MeterBar>(frame, "meter").filledWidth(),
+                  twipsToPixels(memoryBarTwips(100 - c.status.load)));
     }
+}
+
+// The figures change several times a second: each change must redraw the
+// figure, and none may make GTK lay out the window again.
+TEST_F(GadgetsViewTest, NewReadingsRedrawTheMeterWithoutLayingOutTheWindow)
+{
+    Gtk::Window host;
+    Gtk::Widget& frame = gadgets->memoryFrame();
+    frame.set_size_request(200, 100);
+    host.add(frame);
+    gadgets->ShowMemoryStatus({45, 2'000'000'000, 1'100'000'000});
+    host.show_all();
+    ASSERT_TRUE(waitFor([&] { return host.get_mapped(); }));
+    spinFor(300ms);
+
+    int allocations = 0;
+    int draws = 0;
+    host.signal_size_allocate().connect([&](Gtk::Allocation&) { ++allocations; });
+    auto& freeram = widgetNamed<MeterFigure>(frame, "freeram");
+    freeram.signal_draw().connect([&](const Cairo::RefPtr<Cairo::Context>&) { ++draws; return false; }, false);
+    // The free megabytes move, the load stays; then the load moves the bars and percentages.
+    const MemoryStatus readings[] = {{45, 2'000'000'000, 1'090'000'000},
+                                     {45, 2'000'000'000, 1'012'000'000},
+                                     {72, 2'000'000'000, 560'000'000},
+                                     {90, 2'000'000'000, 200'000'000}};
+    for (const MemoryStatus& reading : readings) {
+        const int before = draws;
+        gadgets->ShowMemoryStatus(reading);
+        EXPECT_TRUE(waitFor([&] { return draws > before; })) << freeram.text();
+    }
+    EXPECT_EQ(freeram.text(), "200");
+    EXPECT_EQ(allocations, 0);
+    host.remove();
+}
+
+// The bars keep one area as wide as a full bar; a reading must paint only
+// its share of it, the rest shows what lies under the bar.
+TEST_F(GadgetsViewTest, BarsPaintOnlyTheirShare)
+{
+    Gtk::Window host;
+    Gtk::Widget& frame = gadgets->memoryFrame();
+    frame.set_size_request(200, 100);
+    host.add(frame);
+    gadgets->ShowMemoryStatus({10, 2'000'000'000, 1'800'000'000});
+    host.show_all();
+    ASSERT_TRUE(waitFor([&] { return host.get_mapped(); }));
+    spinFor(300ms);
+
+    auto blueAt = [&](Gtk::Widget& bar, int x) {
+        int left = 0, top = 0;
+        bar.translate_coordinates(host, x, bar.get_allocated_height() / 2, left, top);
+        auto pixel = Gdk::Pixbuf::create(host.get_window(), left, top, 1, 1);
+        const guint8* p = pixel->get_pixels();
+        return p[2] > p[0] + 60;
+    };
+    for (const auto& [name, share] : {std::pair{"meter2", 10}, std::pair{"meter", 90}}) {
+        SCOPED_TRACE(name);
+        auto& bar = widgetNamed<MeterBar>(frame, name);
+        const int filled = twipsToPixels(memoryBarTwips(share));
+        ASSERT_EQ(bar.filledWidth(), filled);
+        ASSERT_GT(bar.get_allocated_width(), filled + 3);
+        EXPECT_TRUE(blueAt(bar, 2));  // left of the caption drawn over the bar
+        EXPECT_FALSE(blueAt(bar, filled + 2));
+    }
+    host.remove();
 }
 
 TEST_F(GadgetsViewTest, ClockShowsTheTimeAndDate)
