@@ -11,6 +11,7 @@
 #include <gtkmm.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -69,10 +70,18 @@ std::vector<ProcessInfo> webProcessesBelow(int root)
     return out;
 }
 
+// Whether this machine lets an ordinary user make the namespaces the sandbox needs.
+bool bubblewrapWorks()
+{
+    return std::system("bwrap --ro-bind / / --unshare-all true >/dev/null 2>&1") == 0;
+}
+
 TEST(Sandbox, PagesLoadInWebProcessesOfTheirOwnNamespace)
 {
     if (geteuid() == 0)
         GTEST_SKIP() << "bubblewrap gives root no sandbox; run-as-user.sh runs this as an ordinary user";
+    if (!bubblewrapWorks())
+        GTEST_SKIP() << "this machine does not let bubblewrap make namespaces, so pages run unsandboxed";
     engine::EngineContext engine;
     ASSERT_TRUE(engine.sandboxEnabled());
     LoopbackServer server;
