@@ -54,20 +54,32 @@ inline GdkDevice* pointer()
     return gdk_seat_get_pointer(gdk_display_get_default_seat(gdk_display_get_default()));
 }
 
+// An event aimed at `widget`'s window; GDK frees the window reference with it.
+inline GdkEvent* newEvent(GdkEventType type, Gtk::Widget& widget)
+{
+    GdkEvent* event = gdk_event_new(type);
+    if (GdkWindow* window = eventWindow(widget))
+        event->any.window = GDK_WINDOW(g_object_ref(window));
+    return event;
+}
+
+inline void deliver(Gtk::Widget& widget, GdkEvent* event, GdkDevice* device)
+{
+    gdk_event_set_device(event, device);
+    gtk_widget_event(widget.gobj(), event);
+    gdk_event_free(event);
+}
+
 // Delivers a button press (or double press, or release) to `widget`'s handlers.
 inline void pressButton(Gtk::Widget& widget, guint button, GdkEventType type = GDK_BUTTON_PRESS, double x = 2,
                         double y = 2)
 {
-    GdkEvent* event = gdk_event_new(type);
-    if (GdkWindow* window = eventWindow(widget))
-        event->button.window = GDK_WINDOW(g_object_ref(window));
+    GdkEvent* event = newEvent(type, widget);
     event->button.button = button;
     event->button.x = x;
     event->button.y = y;
     event->button.time = GDK_CURRENT_TIME;
-    gdk_event_set_device(event, pointer());
-    gtk_widget_event(widget.gobj(), event);
-    gdk_event_free(event);
+    deliver(widget, event, pointer());
 }
 
 // A press and release: a web view counts it as the user's own click.
@@ -79,23 +91,17 @@ inline void click(Gtk::Widget& widget, double x, double y, guint button = 1)
 
 inline void moveOver(Gtk::Widget& widget)
 {
-    GdkEvent* event = gdk_event_new(GDK_MOTION_NOTIFY);
-    if (GdkWindow* window = eventWindow(widget))
-        event->motion.window = GDK_WINDOW(g_object_ref(window));
+    GdkEvent* event = newEvent(GDK_MOTION_NOTIFY, widget);
     event->motion.x = 2;
     event->motion.y = 2;
     event->motion.time = GDK_CURRENT_TIME;
-    gdk_event_set_device(event, pointer());
-    gtk_widget_event(widget.gobj(), event);
-    gdk_event_free(event);
+    deliver(widget, event, pointer());
 }
 
 // With the key's hardware code, which accelerators and web pages look at.
 inline void pressKey(Gtk::Widget& widget, guint keyval, GdkModifierType state = GdkModifierType(0))
 {
-    GdkEvent* event = gdk_event_new(GDK_KEY_PRESS);
-    if (GdkWindow* window = eventWindow(widget))
-        event->key.window = GDK_WINDOW(g_object_ref(window));
+    GdkEvent* event = newEvent(GDK_KEY_PRESS, widget);
     event->key.keyval = keyval;
     event->key.state = state;
     event->key.time = GDK_CURRENT_TIME;
@@ -105,10 +111,7 @@ inline void pressKey(Gtk::Widget& widget, guint keyval, GdkModifierType state = 
         && count > 0)
         event->key.hardware_keycode = static_cast<guint16>(keys[0].keycode);
     g_free(keys);
-    GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
-    gdk_event_set_device(event, gdk_seat_get_keyboard(seat));
-    gtk_widget_event(widget.gobj(), event);
-    gdk_event_free(event);
+    deliver(widget, event, gdk_seat_get_keyboard(gdk_display_get_default_seat(gdk_display_get_default())));
 }
 
 } // namespace zelvo::test
