@@ -30,6 +30,7 @@ struct MemoryMeterView {
     int freeBarTwips = 0;       // meter
     std::string freeCaption;    // freeram, " MB" only when its bar is wide enough
     std::string inUseCaption;   // inuse, always with " MB"
+    bool operator==(const MemoryMeterView&) const = default;
 };
 
 inline constexpr int kFullBarTwips = 2175;

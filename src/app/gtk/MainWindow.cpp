@@ -74,7 +74,6 @@ struct MainWindow::Widgets {
     std::array<std::optional<Control>, kControlCount> applied{};
 
     sigc::connection clock;
-    sigc::connection memoryMeter;
     sigc::connection sidebarTimer;
 };
 
@@ -100,7 +99,6 @@ MainWindow::MainWindow(AppServices& services)
 MainWindow::~MainWindow()
 {
     w_->clock.disconnect();
-    w_->memoryMeter.disconnect();
     w_->sidebarTimer.disconnect();
 }
 
@@ -212,9 +210,13 @@ void MainWindow::registerControls()
 
 void MainWindow::applyLayout()
 {
+    // The zoom arrows and the Magic Bookmarks add buttons follow the panes'
+    // places, which change only here; settling them with every layout change
+    // keeps them right without polling.
+    layout_.PlaceZoomArrows();
     for (std::size_t i = 0; i < kControlCount; ++i)
         applyControl(static_cast<ControlId>(i));
-    w_->magic.refreshButtons();
+    w_->magic.ApplyEnableRule();
 }
 
 // Pushes one control's model state to its widget, touching GTK only where
@@ -447,16 +449,7 @@ void MainWindow::StartFirstPane()
 void MainWindow::startTimers()
 {
     w_->clock = Glib::signal_timeout().connect([this] { w_->gadgets.ClockTick(); return true; }, kClockMs);
-    w_->memoryMeter = Glib::signal_timeout().connect([this] { onMemoryTimer(); return true; }, kMemoryMeterMs);
-}
-
-void MainWindow::onMemoryTimer()
-{
-    layout_.PlaceZoomArrows();
-    for (ControlId id : {ControlId::up1, ControlId::down1, ControlId::up2, ControlId::down2})
-        applyControl(id);
-    w_->gadgets.MemoryTick();
-    w_->magic.ApplyEnableRule();
+    w_->gadgets.StartMemoryMeter(std::chrono::milliseconds(kMemoryMeterMs));
 }
 
 WindowSize MainWindow::outerSizeTwips() const

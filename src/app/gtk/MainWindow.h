@@ -83,7 +83,6 @@ private:
     void loadUserData();
     void waitForStatusPage();
     void startTimers();
-    void onMemoryTimer();
     WindowSize outerSizeTwips() const;
     void readDecorationSize();
     bool onCanvasButtonPress(GdkEventButton* event);

@@ -87,6 +87,7 @@ GadgetsView::GadgetsView(WindowContext& window) : window_(window), alive_(std::m
 GadgetsView::~GadgetsView()
 {
     *alive_ = false;
+    memorySampler_.reset();
 }
 
 void GadgetsView::buildSearch()
@@ -190,15 +191,31 @@ void GadgetsView::ClockTick()
     shownClock_ = std::move(now);
 }
 
-void GadgetsView::MemoryTick()
+void GadgetsView::StartMemoryMeter(std::chrono::milliseconds period)
 {
-    // A reading that fails ends the tick; the meter keeps what it showed.
-    if (const std::optional<MemoryStatus> status = memoryReader_.read())
-        ShowMemoryStatus(*status);
+    if (memorySampler_)
+        return;
+    memoryReadingArrived_.connect([this] {
+        std::optional<MemoryStatus> reading;
+        {
+            const std::lock_guard lock(memoryReadingMutex_);
+            reading.swap(memoryReading_);
+        }
+        if (reading)
+            ShowMemoryStatus(*reading);
+    });
+    // A reading that fails never arrives; the meter keeps what it showed.
+    memorySampler_ = std::make_unique<MemorySampler>(period, [this](const MemoryStatus& status) {
+        {
+            const std::lock_guard lock(memoryReadingMutex_);
+            memoryReading_ = status;
+        }
+        memoryReadingArrived_.emit();
+    });
 }
 
-// Ten times a second. A figure or bar whose value is unchanged costs nothing;
-// a changed one redraws its own area, never the window's layout.
+// A figure or bar whose value is unchanged costs nothing; a changed one
+// redraws its own area, never the window's layout.
 void GadgetsView::ShowMemoryStatus(const MemoryStatus& status)
 {
     const MemoryMeterView view = memoryMeterView(status);

@@ -2,11 +2,15 @@
 
 #include "sidebar/Clock.h"
 #include "sidebar/MemoryMeter.h"
+#include "sidebar/MemorySampler.h"
 #include "sidebar/gtk/SidebarWidgets.h"
 
 #include <gtkmm.h>
 
+#include <chrono>
 #include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
 
 namespace zelvo {
@@ -33,9 +37,10 @@ public:
 
     // `Timerclock`, every second (and once during the window's load).
     void ClockTick();
-    // `TimRAM`, ten times a second (after the window placed the zoom arrows).
-    void MemoryTick();
-    // Shows one memory reading; MemoryTick reads the system's.
+    // `TimRAM`: reads the system's memory status every period, off the
+    // window's thread, and shows each reading that changes the meter.
+    void StartMemoryMeter(std::chrono::milliseconds period);
+    // Shows one memory reading.
     void ShowMemoryStatus(const MemoryStatus& status);
     void LoadPhotoOfTheDay();
     // A picture from a local path or a web address; null when it cannot be
@@ -63,7 +68,6 @@ private:
     std::string photoAddress_;
     ClockTexts shownClock_;
     std::unique_ptr<ClockFormatter> clockFormatter_;
-    MemoryStatusReader memoryReader_;  // built at the first tick, kept
 
     Gtk::Frame frame11_;
     Gtk::Layout inner11_;
@@ -95,6 +99,12 @@ private:
     Gtk::Label label2_{"Photo of the Day:"};
     Gtk::EventBox pixBox_;
     StretchedPicture pix_;
+
+    // The sampler's thread hands its latest reading over here.
+    Glib::Dispatcher memoryReadingArrived_;
+    std::mutex memoryReadingMutex_;
+    std::optional<MemoryStatus> memoryReading_;
+    std::unique_ptr<MemorySampler> memorySampler_;  // stopped first, in the destructor
 };
 
 } // namespace zelvo

@@ -208,8 +208,11 @@ TEST_F(MagicBookmarksList, AddButtonsFollowThePanesShown)
     ASSERT_TRUE(w.layout().ClickMergeUp());
     w.applyLayout();
     EXPECT_TRUE(waitFor([&] { return !top.is_sensitive() && bottom.is_sensitive(); }));
+    // Opening the sidebar enables both, and the rule settles them at once:
+    // there is still no top pane to add from.
     w.OpenSidebar();
-    EXPECT_TRUE(top.is_sensitive());
+    EXPECT_FALSE(top.is_sensitive());
+    EXPECT_TRUE(bottom.is_sensitive());
     EXPECT_EQ(top.get_tooltip_text(), "Add bookmark from top browser");
     EXPECT_EQ(bottom.get_tooltip_text(), "Add bookmark from bottom browser");
 }

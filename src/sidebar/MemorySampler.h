@@ -1,0 +1,41 @@
+#pragma once
+
+#include "sidebar/MemoryMeter.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace zelvo {
+
+// Reads the memory status every period on a thread of its own and reports a
+// reading only when what the meter shows would change. On a quiet system the
+// window then sleeps between changes instead of waking ten times a second.
+// `report` runs on the sampler's thread; the first good reading is always
+// reported. A failed reading reports nothing.
+class MemorySampler {
+public:
+    using Report = std::function<void(const MemoryStatus&)>;
+
+    MemorySampler(std::chrono::milliseconds period, Report report, std::string path = "/proc/meminfo");
+    // Stops the thread at once, even in the middle of a long period.
+    ~MemorySampler();
+    MemorySampler(const MemorySampler&) = delete;
+    MemorySampler& operator=(const MemorySampler&) = delete;
+
+private:
+    void run(std::string path);
+
+    const std::chrono::milliseconds period_;
+    const Report report_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+    std::thread thread_;  // last: starts once everything above exists
+};
+
+} // namespace zelvo
