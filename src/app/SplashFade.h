@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 namespace zelvo {
@@ -18,6 +19,14 @@ public:
     };
 
     Tick advance();
+
+    // Ticks due `elapsedMs` after the fade began. The fade keeps to this
+    // schedule: ticks held up while start-up kept the thread busy run together,
+    // so the fade still ends 43 ticks of 10 ms after it began.
+    static int ticksDue(long long elapsedMs)
+    {
+        return elapsedMs <= 0 ? 0 : static_cast<int>(std::min<long long>(elapsedMs / kTickMs, 1000));
+    }
 
     int16_t Alpha = 0;
     int16_t MaxAlpha = 255;

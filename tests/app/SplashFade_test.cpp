@@ -25,6 +25,16 @@ TEST(SplashFade, RunsFortyTwoStepsThenOpaqueOnTheFortyThirdTick)
     EXPECT_EQ(fade.Alpha, 258);
 }
 
+TEST(SplashFade, TicksDueFollowTheScheduleFromTheStart)
+{
+    const struct {
+        long long elapsedMs;
+        int due;
+    } cases[] = {{-5, 0}, {0, 0}, {9, 0}, {10, 1}, {19, 1}, {435, 43}, {1'000'000'000'000, 1000}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SplashFade::ticksDue(c.elapsedMs), c.due) << c.elapsedMs;
+}
+
 TEST(SplashFade, AlphaOutsideTheByteRangeIsRefused)
 {
     EXPECT_EQ(windowAlphaStatus(-1), 1);

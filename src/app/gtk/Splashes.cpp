@@ -1,5 +1,7 @@
 #include "app/gtk/Splashes.h"
 
+#include <algorithm>
+
 namespace zelvo {
 
 namespace {
@@ -25,6 +27,7 @@ StartupSplash::~StartupSplash()
 
 void StartupSplash::start()
 {
+    fadeStart_ = std::chrono::steady_clock::now();
     alphaTrans_ = Glib::signal_timeout().connect(sigc::mem_fun(*this, &StartupSplash::onAlphaTrans),
                                                  SplashFade::kTickMs);
     show();
@@ -44,8 +47,15 @@ int StartupSplash::SetWindowAlpha(int alpha)
 bool StartupSplash::onAlphaTrans()
 {
     ui::DeferredDestroy::Scope scope(deferred_);
-    const SplashFade::Tick tick = fade_.advance();
-    SetWindowAlpha(tick.opacity);
+    const auto elapsed = std::chrono::steady_clock::now() - fadeStart_;
+    const int due = std::max(ticksRun_ + 1,
+        SplashFade::ticksDue(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
+    SplashFade::Tick tick;
+    do {
+        tick = fade_.advance();
+        SetWindowAlpha(tick.opacity);
+        ++ticksRun_;
+    } while (!tick.finished && ticksRun_ < due);
     if (!tick.finished)
         return true;
     alphaTrans_.disconnect();

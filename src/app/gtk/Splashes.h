@@ -4,6 +4,7 @@
 #include "ui/HandlerScope.h"
 #include "ui/PictureWindow.h"
 
+#include <chrono>
 #include <functional>
 
 namespace zelvo {
@@ -33,6 +34,8 @@ private:
     bool onAlphaTrans2();
 
     SplashFade fade_;
+    std::chrono::steady_clock::time_point fadeStart_;
+    int ticksRun_ = 0;
     sigc::connection alphaTrans_;
     sigc::connection alphaTrans2_;
     ui::DeferredDestroy deferred_;

@@ -31,9 +31,6 @@ public:
 
     void start()
     {
-        // One engine context for every view, created before the first of them.
-        engine_ = std::make_unique<engine::EngineContext>();
-        services_.engine = engine_.get();
         splash_ = std::make_unique<StartupSplash>();
         splash_->onFadeInEnded = [this] { makeMainWindowVisible(); };
         splash_->onShowMainWindow = [this] { makeMainWindowVisible(); };
@@ -56,6 +53,10 @@ private:
     {
         if (main_)
             return;
+        // One engine context for every view, made just before the first of
+        // them: the splash need not wait for it.
+        engine_ = std::make_unique<engine::EngineContext>();
+        services_.engine = engine_.get();
         main_ = std::make_unique<MainWindow>(services_);
         main_->onClosing = [this] { showExitSplash(); };
         main_->onBackgroundDoubleClick = [this] { showPictureForm(); };

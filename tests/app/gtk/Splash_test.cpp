@@ -6,6 +6,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace zelvo::test {
@@ -37,6 +38,20 @@ TEST_F(SplashTest, FadesInOverFortyThreeTicksThenVanishesHalfASecondLater)
     EXPECT_EQ(splash->opacityHistory(), expected);
     EXPECT_GE(shown - fadeEnd, std::chrono::milliseconds(450));
     EXPECT_FALSE(splash->get_visible());
+}
+
+// Building the main window keeps the thread busy while the splash fades in;
+// the ticks held up meanwhile run together, so the fade is not stretched.
+TEST_F(SplashTest, TicksHeldUpByABusyThreadRunTogether)
+{
+    splash->start();
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_TRUE(waitFor([&] { return splash->opacityHistory().size() > 1; }));
+    // One pass of the loop ran every tick due by then, none skipped.
+    const std::vector<int>& history = splash->opacityHistory();
+    ASSERT_GE(history.size(), 31u);
+    for (std::size_t i = 1; i < history.size() && i < 43; ++i)
+        EXPECT_EQ(history[i], static_cast<int>(6 * i));
 }
 
 // The main window's load lets events run while it waits; the splash's second

@@ -68,15 +68,20 @@ _OPAQUE_ROLES = {pyatspi.ROLE_DOCUMENT_WEB, pyatspi.ROLE_DOCUMENT_FRAME}
 
 
 def walk(root):
+    """Every node under root. A node that goes away while the tree is walked
+    (the window keeps changing while a page loads) is skipped with its children."""
     stack = [root]
     while stack:
         node = stack.pop()
         if node is None:
             continue
-        yield node
-        if node.getRole() in _OPAQUE_ROLES:
+        try:
+            opaque = node.getRole() in _OPAQUE_ROLES
+            children = [] if opaque else [node.getChildAtIndex(i) for i in range(node.childCount)]
+        except GLib.GError:
             continue
-        stack.extend(reversed([node.getChildAtIndex(i) for i in range(node.childCount)]))
+        yield node
+        stack.extend(reversed(children))
 
 
 def has_state(acc, state):
@@ -224,8 +229,11 @@ class Zelvo:
 
     def find(self, acc_id, root=None):
         for node in walk(root or self.app()):
-            if node.accessibleId == acc_id:
-                return node
+            try:
+                if node.accessibleId == acc_id:
+                    return node
+            except GLib.GError:
+                continue  # gone since the walk reached it
         return None
 
     def control(self, acc_id, timeout=10.0, root=None):
