@@ -456,8 +456,8 @@ WindowSize MainWindow::outerSizeTwips() const
 {
     // W and H include the frame and caption the window manager draws around
     // us; the allocation is ours, the decoration size was read at the last
-    // configure event (asking the X server on every use would cost a round
-    // trip ten times a second).
+    // configure event (asking the X server would cost a round trip on every
+    // use).
     const Gtk::Allocation a = get_allocation();
     return {pixelsToTwips(a.get_width() + decoration_.width), pixelsToTwips(a.get_height() + decoration_.height)};
 }
