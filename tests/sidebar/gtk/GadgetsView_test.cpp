@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 namespace zelvo::test {
 namespace {
@@ -212,6 +213,23 @@ TEST_F(GadgetsViewTest, MemoryMeterShowsTheReading)
 
 // The figures change several times a second: each change must redraw the
 // figure, and none may make GTK lay out the window again.
+TEST_F(GadgetsViewTest, MemoryMeterShowsTheSystemsReadingsFromItsThread)
+{
+    Gtk::Widget& frame = gadgets->memoryFrame();
+    auto& topRam = widgetNamed<MeterFigure>(frame, "TopRam");
+    auto& bRam = widgetNamed<MeterFigure>(frame, "BRam");
+    const std::optional<MemoryStatus> system = readMemoryStatus();
+    ASSERT_TRUE(system);
+    // The figures start with the designer's sample texts, which add up to 88 %.
+    const auto showsTheSystem = [&] {
+        const int inUse = std::atoi(topRam.text().c_str());
+        return inUse + std::atoi(bRam.text().c_str()) == 100 && std::abs(inUse - system->load) <= 5;
+    };
+    EXPECT_FALSE(showsTheSystem());
+    gadgets->StartMemoryMeter(10ms);
+    EXPECT_TRUE(waitFor(showsTheSystem)) << topRam.text() << " " << bRam.text();
+}
+
 TEST_F(GadgetsViewTest, NewReadingsRedrawTheMeterWithoutLayingOutTheWindow)
 {
     Gtk::Window host;
