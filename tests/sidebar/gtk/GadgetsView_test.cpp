@@ -73,6 +73,20 @@ protected:
         return waitFor([&] { return window->pane(PaneId::Top).browser().LocationURL() == address; });
     }
 
+    // Shows the memory meter alone in `host` with a first reading and lets it settle.
+    bool showMeterAlone(Gtk::Window& host, const MemoryStatus& first)
+    {
+        Gtk::Widget& frame = gadgets->memoryFrame();
+        frame.set_size_request(200, 100);
+        host.add(frame);
+        gadgets->ShowMemoryStatus(first);
+        host.show_all();
+        if (!waitFor([&] { return host.get_mapped(); }))
+            return false;
+        spinFor(300ms);
+        return true;
+    }
+
     std::unique_ptr<GadgetsView> gadgets;
     PhotoOfTheDayAddresses today_;
 
@@ -234,12 +248,7 @@ TEST_F(GadgetsViewTest, NewReadingsRedrawTheMeterWithoutLayingOutTheWindow)
 {
     Gtk::Window host;
     Gtk::Widget& frame = gadgets->memoryFrame();
-    frame.set_size_request(200, 100);
-    host.add(frame);
-    gadgets->ShowMemoryStatus({45, 2'000'000'000, 1'100'000'000});
-    host.show_all();
-    ASSERT_TRUE(waitFor([&] { return host.get_mapped(); }));
-    spinFor(300ms);
+    ASSERT_TRUE(showMeterAlone(host, {45, 2'000'000'000, 1'100'000'000}));
 
     int allocations = 0;
     int draws = 0;
@@ -267,12 +276,7 @@ TEST_F(GadgetsViewTest, BarsPaintOnlyTheirShare)
 {
     Gtk::Window host;
     Gtk::Widget& frame = gadgets->memoryFrame();
-    frame.set_size_request(200, 100);
-    host.add(frame);
-    gadgets->ShowMemoryStatus({10, 2'000'000'000, 1'800'000'000});
-    host.show_all();
-    ASSERT_TRUE(waitFor([&] { return host.get_mapped(); }));
-    spinFor(300ms);
+    ASSERT_TRUE(showMeterAlone(host, {10, 2'000'000'000, 1'800'000'000}));
 
     auto blueAt = [&](Gtk::Widget& bar, int x) {
         int left = 0, top = 0;
