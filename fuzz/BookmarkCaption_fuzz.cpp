@@ -1,7 +1,7 @@
 // Bookmark captions from any address: valid UTF-8, at most 18 characters.
 #include "FuzzSupport.h"
 
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 #include "bookmarks/BookmarkCaption.h"
 
 using namespace zelvo;

@@ -6,9 +6,9 @@
 // last part are missing.
 #include "FuzzSupport.h"
 
-#include "app/AtomicFile.h"
+#include "base/AtomicFile.h"
 #include "app/UserDataStore.h"
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 
 #include <array>
 #include <vector>

@@ -2,7 +2,7 @@
 // the download folder under a short valid name that overwrites nothing.
 #include "FuzzSupport.h"
 
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 #include "browser/DownloadName.h"
 
 #include <filesystem>

@@ -2,7 +2,7 @@
 // are valid UTF-8, and the headline list stays in step with the items.
 #include "FuzzSupport.h"
 
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 #include "sidebar/FeedReader.h"
 #include "sidebar/NewsArea.h"
 

@@ -4,7 +4,7 @@
 // Input: a Content-Type value, a NUL byte, then the body.
 #include "FuzzSupport.h"
 
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 #include "browser/HtmlPage.h"
 
 using namespace zelvo;

@@ -2,8 +2,8 @@
 // whole. Input: title, link, date and description separated by NUL bytes.
 #include "FuzzSupport.h"
 
-#include "app/AtomicFile.h"
-#include "app/Utf8.h"
+#include "base/AtomicFile.h"
+#include "base/Utf8.h"
 #include "sidebar/NewsPage.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 // load reads the same, and a second save writes the same bytes.
 #include "FuzzSupport.h"
 
-#include "app/AtomicFile.h"
-#include "app/Settings.h"
-#include "app/Utf8.h"
+#include "base/AtomicFile.h"
+#include "browser/Settings.h"
+#include "base/Utf8.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // gives what the plain transcription gives.
 #include "FuzzSupport.h"
 
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 #include "sidebar/StripHTML.h"
 #include "sidebar/StripHTMLReference.h"
 

@@ -2,7 +2,7 @@
 // count, and a page without a number never claims an update.
 #include "FuzzSupport.h"
 
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 #include "commands/UpdateCheck.h"
 
 using namespace zelvo;

@@ -1,8 +1,8 @@
 #include "app/UserDataStore.h"
 
-#include "app/AtomicFile.h"
-#include "app/DataFileText.h"
-#include "app/Utf8.h"
+#include "base/AtomicFile.h"
+#include "base/DataFileText.h"
+#include "base/Utf8.h"
 
 #include <algorithm>
 #include <chrono>

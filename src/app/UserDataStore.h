@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/DataDirectory.h"
+#include "base/DataDirectory.h"
 #include "bookmarks/BookmarkTypes.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "bookmarks/MagicBookmarks.h"
 
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 #include "bookmarks/BookmarkCaption.h"
 
 namespace zelvo {

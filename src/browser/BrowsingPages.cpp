@@ -1,6 +1,6 @@
 #include "browser/BrowsingPages.h"
 
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 #include "browser/ErrorPage.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "browser/DownloadName.h"
 
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 
 namespace zelvo {
 

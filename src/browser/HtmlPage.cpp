@@ -1,6 +1,6 @@
 #include "browser/HtmlPage.h"
 
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 
 #include <libxml/HTMLparser.h>
 #include <libxml/HTMLtree.h>

@@ -1,6 +1,6 @@
 #include "browser/MainWindowLayout.h"
 
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 
 #include <cmath>
 #include <utility>

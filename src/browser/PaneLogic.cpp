@@ -1,6 +1,6 @@
 #include "browser/PaneLogic.h"
 
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 
 #include <array>
 #include <cmath>

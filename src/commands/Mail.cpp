@@ -1,7 +1,7 @@
 #include "commands/Mail.h"
 
-#include "app/OutsideAddresses.h"
-#include "app/Utf8.h"
+#include "base/OutsideAddresses.h"
+#include "base/Utf8.h"
 #include "commands/CommandTexts.h"
 
 namespace zelvo {

@@ -1,6 +1,6 @@
 #include "commands/StatusPanels.h"
 
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 #include "commands/CommandTexts.h"
 
 #include <utility>

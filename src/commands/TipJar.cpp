@@ -1,6 +1,6 @@
 #include "commands/TipJar.h"
 
-#include "app/OutsideAddresses.h"
+#include "base/OutsideAddresses.h"
 
 namespace zelvo {
 

@@ -1,6 +1,6 @@
 #include "sidebar/FeedReader.h"
 
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 
 #include <libxml/entities.h>
 #include <libxml/parser.h>

@@ -1,6 +1,6 @@
 #include "sidebar/NewsArea.h"
 
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 #include "sidebar/NewsPage.h"
 #include "sidebar/StripHTML.h"
 

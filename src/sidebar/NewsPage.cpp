@@ -1,6 +1,6 @@
 #include "sidebar/NewsPage.h"
 
-#include "app/AtomicFile.h"
+#include "base/AtomicFile.h"
 
 namespace zelvo {
 

@@ -1,6 +1,6 @@
 #include "sidebar/StripHTML.h"
 
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 
 #include <string_view>
 

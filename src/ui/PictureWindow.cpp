@@ -1,6 +1,6 @@
 #include "ui/PictureWindow.h"
 
-#include "browser/TwipsToPixels.h"
+#include "base/TwipsToPixels.h"
 
 namespace zelvo::ui {
 

@@ -1,6 +1,6 @@
 #include "bookmarks/BookmarkCaption.h"
 
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 
 #include <gtest/gtest.h>
 

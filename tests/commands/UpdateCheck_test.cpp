@@ -1,6 +1,6 @@
 #include "commands/UpdateCheck.h"
 
-#include "app/OutsideAddresses.h"
+#include "base/OutsideAddresses.h"
 
 #include <gtest/gtest.h>
 

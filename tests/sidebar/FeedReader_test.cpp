@@ -1,6 +1,6 @@
 #include "sidebar/FeedReader.h"
 
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // again from where it began; then each replacement row over the whole text.
 // Quadratic on purpose; the tests and the benchmark hold the fast one against it.
 
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 
 #include <string>
 #include <string_view>

@@ -1,7 +1,7 @@
 #include "sidebar/StripHTML.h"
 
 #include "StripHTMLReference.h"
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/OutsideAddresses.h"
+#include "base/OutsideAddresses.h"
 
 #include <filesystem>
 

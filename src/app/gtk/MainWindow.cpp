@@ -3,7 +3,7 @@
 #include "app/gtk/AppServices.h"
 #include "bookmarks/gtk/BookmarkBarView.h"
 #include "bookmarks/gtk/MagicBookmarksView.h"
-#include "browser/TwipsToPixels.h"
+#include "base/TwipsToPixels.h"
 #include "browser/engine/Downloads.h"
 #include "browser/engine/EngineContext.h"
 #include "browser/engine/LightControl.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/Settings.h"
+#include "browser/Settings.h"
 #include "app/UserDataStore.h"
-#include "app/gtk/WindowContext.h"
+#include "browser/gtk/WindowContext.h"
 #include "browser/MainWindowLayout.h"
 
 #include <gtkmm.h>

@@ -1,6 +1,6 @@
 #include "app/gtk/ZelvoApp.h"
 
-#include "app/DataDirectory.h"
+#include "base/DataDirectory.h"
 #include "app/gtk/AppServices.h"
 #include "app/gtk/MainWindow.h"
 #include "app/gtk/Splashes.h"

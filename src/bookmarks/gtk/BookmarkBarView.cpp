@@ -1,9 +1,9 @@
 #include "bookmarks/gtk/BookmarkBarView.h"
 
-#include "app/OutsideAddresses.h"
-#include "app/gtk/WindowContext.h"
+#include "base/OutsideAddresses.h"
+#include "browser/gtk/WindowContext.h"
 #include "browser/BrowserControl.h"
-#include "browser/TwipsToPixels.h"
+#include "base/TwipsToPixels.h"
 #include "browser/gtk/Pane.h"
 
 namespace zelvo {

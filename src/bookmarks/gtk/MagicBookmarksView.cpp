@@ -1,10 +1,10 @@
 #include "bookmarks/gtk/MagicBookmarksView.h"
 
-#include "app/Utf8.h"
-#include "app/gtk/WindowContext.h"
+#include "base/Utf8.h"
+#include "browser/gtk/WindowContext.h"
 #include "browser/BrowserControl.h"
 #include "browser/MainWindowLayout.h"
-#include "browser/TwipsToPixels.h"
+#include "base/TwipsToPixels.h"
 #include "browser/gtk/Pane.h"
 #include "ui/Mnemonic.h"
 

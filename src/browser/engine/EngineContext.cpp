@@ -1,6 +1,6 @@
 #include "browser/engine/EngineContext.h"
 
-#include "app/Settings.h"
+#include "browser/Settings.h"
 #include "browser/BundledSite.h"
 #include "browser/engine/Downloads.h"
 #include "browser/engine/HttpFetcher.h"

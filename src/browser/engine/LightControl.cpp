@@ -1,6 +1,6 @@
 #include "browser/engine/LightControl.h"
 
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 #include "browser/HtmlPage.h"
 #include "browser/TextZoom.h"
 #include "browser/TypedAddress.h"

@@ -1,6 +1,6 @@
 #include "browser/engine/LocalContent.h"
 
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 #include "browser/BundledSite.h"
 
 #include <gio/gio.h>

@@ -1,7 +1,7 @@
 #include "browser/gtk/Pane.h"
 
-#include "app/OutsideAddresses.h"
-#include "app/gtk/WindowContext.h"
+#include "base/OutsideAddresses.h"
+#include "browser/gtk/WindowContext.h"
 #include "browser/TextZoom.h"
 #include "browser/engine/Downloads.h"
 #include "browser/engine/EngineContext.h"

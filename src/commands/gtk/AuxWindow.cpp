@@ -1,6 +1,6 @@
 #include "commands/gtk/AuxWindow.h"
 
-#include "browser/TwipsToPixels.h"
+#include "base/TwipsToPixels.h"
 #include "commands/QuickBookmarks.h"
 #include "ui/Styles.h"
 

@@ -1,6 +1,6 @@
 #include "commands/gtk/InternetOptionsDialog.h"
 
-#include "app/gtk/WindowContext.h"
+#include "browser/gtk/WindowContext.h"
 #include "browser/BrowserControl.h"
 #include "browser/engine/EngineContext.h"
 #include "browser/engine/WebViewControl.h"

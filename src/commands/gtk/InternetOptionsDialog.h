@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Settings.h"
+#include "browser/Settings.h"
 
 #include <gtkmm.h>
 

@@ -1,6 +1,6 @@
 #include "commands/gtk/QuickBookmarksWindow.h"
 
-#include "browser/TwipsToPixels.h"
+#include "base/TwipsToPixels.h"
 #include "commands/CommandTexts.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "commands/gtk/StatusBarView.h"
 
-#include "app/OutsideAddresses.h"
-#include "app/gtk/WindowContext.h"
+#include "base/OutsideAddresses.h"
+#include "browser/gtk/WindowContext.h"
 #include "browser/BrowserControl.h"
 #include "browser/MainWindowLayout.h"
 #include "commands/CommandTexts.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "browser/PaneLogic.h"
-#include "browser/TwipsToPixels.h"
+#include "base/TwipsToPixels.h"
 #include "commands/StatusPanels.h"
 
 #include <gtkmm.h>

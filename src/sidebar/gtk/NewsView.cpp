@@ -1,7 +1,7 @@
 #include "sidebar/gtk/NewsView.h"
 
-#include "app/OutsideAddresses.h"
-#include "app/gtk/WindowContext.h"
+#include "base/OutsideAddresses.h"
+#include "browser/gtk/WindowContext.h"
 #include "browser/BrowserControl.h"
 #include "browser/engine/EngineContext.h"
 #include "browser/gtk/Pane.h"

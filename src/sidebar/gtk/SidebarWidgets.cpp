@@ -1,6 +1,6 @@
 #include "sidebar/gtk/SidebarWidgets.h"
 
-#include "browser/TwipsToPixels.h"
+#include "base/TwipsToPixels.h"
 #include "ui/Styles.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "browser/engine/WebViewControl.h"
 
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 #include "browser/engine/EngineTestSupport.h"
 #include "support/GuiFixture.h"
 #include "support/LoopbackServer.h"

@@ -1,5 +1,5 @@
 #include "browser/BrowserControl.h"
-#include "browser/TwipsToPixels.h"
+#include "base/TwipsToPixels.h"
 #include "browser/gtk/Pane.h"
 #include "sidebar/PhotoOfTheDay.h"
 #include "sidebar/gtk/FetchWait.h"

@@ -1,7 +1,7 @@
 // The web process sandbox, as an ordinary user runs Zelvo. Root gets no
 // sandbox (bubblewrap refuses it), so as root run-as-user.sh starts this as
 // an unprivileged user.
-#include "app/Settings.h"
+#include "browser/Settings.h"
 #include "browser/engine/EngineContext.h"
 #include "browser/engine/WebViewControl.h"
 #include "support/GuiFixture.h"

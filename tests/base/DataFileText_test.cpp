@@ -1,4 +1,4 @@
-#include "app/DataFileText.h"
+#include "base/DataFileText.h"
 
 #include "support/TempDir.h"
 

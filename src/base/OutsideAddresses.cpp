@@ -1,4 +1,4 @@
-#include "app/OutsideAddresses.h"
+#include "base/OutsideAddresses.h"
 
 namespace zelvo {
 

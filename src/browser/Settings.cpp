@@ -1,9 +1,9 @@
-#include "app/Settings.h"
+#include "browser/Settings.h"
 
-#include "app/AtomicFile.h"
-#include "app/DataDirectory.h"
-#include "app/DataFileText.h"
-#include "app/Utf8.h"
+#include "base/AtomicFile.h"
+#include "base/DataDirectory.h"
+#include "base/DataFileText.h"
+#include "base/Utf8.h"
 
 #include <array>
 #include <charconv>

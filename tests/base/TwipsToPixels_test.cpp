@@ -1,4 +1,4 @@
-#include "browser/TwipsToPixels.h"
+#include "base/TwipsToPixels.h"
 
 #include <gtest/gtest.h>
 

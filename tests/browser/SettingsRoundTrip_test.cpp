@@ -1,4 +1,4 @@
-#include "app/Settings.h"
+#include "browser/Settings.h"
 
 #include "support/TempDir.h"
 

@@ -1,6 +1,6 @@
-#include "app/DataFileText.h"
+#include "base/DataFileText.h"
 
-#include "app/Utf8.h"
+#include "base/Utf8.h"
 
 #include <algorithm>
 #include <cerrno>
