@@ -1,7 +1,5 @@
 #pragma once
 
-#include "browser/WindowControls.h"
-
 namespace zelvo {
 
 inline constexpr int kTwipsPerPixel = 15;
@@ -21,7 +19,6 @@ int twipsToPixels(double twips);
 // A rectangle with every edge rounded alone, so controls that touch in twips
 // touch in pixels, with neither gap nor overlap.
 PixelRect toPixelRect(double left, double top, double width, double height);
-PixelRect toPixelRect(const Control& control);
 
 double pixelsToTwips(int pixels);
 

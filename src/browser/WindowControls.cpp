@@ -141,4 +141,9 @@ bool WindowControls::setHeight(ControlId id, double twips)
     return true;
 }
 
+PixelRect toPixelRect(const Control& control)
+{
+    return toPixelRect(control.left, control.top, control.width, control.height);
+}
+
 } // namespace zelvo

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/TwipsToPixels.h"
+
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -72,5 +74,8 @@ private:
 
 // Shown on screen: the control and every container around it are visible.
 bool shownOnScreen(const WindowControls& controls, ControlId id);
+
+// Where a control lands on screen, every edge rounded alone.
+PixelRect toPixelRect(const Control& control);
 
 } // namespace zelvo

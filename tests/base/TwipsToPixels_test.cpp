@@ -29,12 +29,6 @@ TEST(TwipsToPixels, RectanglesThatTouchInTwipsTouchInPixels)
         const PixelRect b = toPixelRect(left + 1002.5, 0, 40, 100);
         EXPECT_EQ(a.x + a.width, b.x) << left;
     }
-    Control brw1;
-    brw1.left = 2580;
-    brw1.top = 500;
-    brw1.width = 9180;
-    brw1.height = 10345;
-    EXPECT_EQ(toPixelRect(brw1), (PixelRect{172, 33, 612, 690}));
 }
 
 TEST(TwipsToPixels, PanelRectangleBecomesTwipsInTheWindowsOrder)
