@@ -11,8 +11,6 @@ namespace zelvo {
 inline constexpr std::string_view kDesignWindowCaption = "Zelvo";
 inline constexpr std::string_view kBusyWindowCaption = "Working on it";
 inline constexpr std::string_view kCaptionSuffix = " - brought to you by Velmarch Software";
-inline constexpr std::string_view kEncyclopediaAddress = "http://en.wikipedia.org/";
-inline constexpr std::string_view kDictionaryAddress = "http://www.merriam-webster.com/";
 
 // The page title followed by " - brought to you by Velmarch Software".
 std::string MakeWindowCaption(std::string_view locationName);
