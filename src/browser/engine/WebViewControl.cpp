@@ -5,6 +5,7 @@
 #include "browser/TextZoom.h"
 #include "browser/TypedAddress.h"
 #include "browser/engine/EngineContext.h"
+#include "browser/engine/GOwned.h"
 
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
@@ -42,15 +43,13 @@ struct ScriptWait {
 void onOuterHtml(GObject* source, GAsyncResult* result, gpointer data)
 {
     std::unique_ptr<std::shared_ptr<ScriptWait>> wait(static_cast<std::shared_ptr<ScriptWait>*>(data));
-    GError* error = nullptr;
-    JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
-    if (value && jsc_value_is_string(value)) {
-        char* text = jsc_value_to_string(value);
-        (*wait)->value = text ? text : "";
-        g_free(text);
+    OwnedError error;
+    const OwnedObject<JSCValue> value(
+        webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, outParam(error)));
+    if (value && jsc_value_is_string(value.get())) {
+        const OwnedString text(jsc_value_to_string(value.get()));
+        (*wait)->value = text ? text.get() : "";
     }
-    g_clear_object(&value);
-    g_clear_error(&error);
     (*wait)->done = true;
 }
 
@@ -74,12 +73,10 @@ bool isDownload(WebKitResponsePolicyDecision* response)
         return true;
     WebKitURIResponse* r = webkit_response_policy_decision_get_response(response);
     SoupMessageHeaders* headers = r ? webkit_uri_response_get_http_headers(r) : nullptr;
-    char* disposition = nullptr;
-    if (!headers || !soup_message_headers_get_content_disposition(headers, &disposition, nullptr))
+    OwnedString disposition;
+    if (!headers || !soup_message_headers_get_content_disposition(headers, outParam(disposition), nullptr))
         return false;
-    const bool attachment = g_ascii_strcasecmp(disposition, "attachment") == 0;
-    g_free(disposition);
-    return attachment;
+    return g_ascii_strcasecmp(disposition.get(), "attachment") == 0;
 }
 
 } // namespace
@@ -215,16 +212,14 @@ std::optional<std::string> WebViewControl::Document()
     if (LocationURL().empty())
         return std::nullopt;
     auto wait = std::make_shared<ScriptWait>();
-    GCancellable* cancellable = g_cancellable_new();
+    const OwnedObject<GCancellable> cancellable(g_cancellable_new());
     // The view may go away while the loop runs other handlers.
-    WebKitWebView* view = WEBKIT_WEB_VIEW(g_object_ref(view_));
+    const OwnedObject<WebKitWebView> view = addRef(view_);
     static constexpr char script[] = "document.documentElement ? document.documentElement.outerHTML : null";
-    webkit_web_view_evaluate_javascript(view, script, -1, nullptr, nullptr, cancellable, onOuterHtml,
+    webkit_web_view_evaluate_javascript(view.get(), script, -1, nullptr, nullptr, cancellable.get(), onOuterHtml,
                                         new std::shared_ptr<ScriptWait>(wait));
     iterateUntil([&] { return wait->done; }, documentTimeout_);
-    g_cancellable_cancel(cancellable);
-    g_object_unref(cancellable);
-    g_object_unref(view);
+    g_cancellable_cancel(cancellable.get());
     return wait->done ? wait->value : std::nullopt;
 }
 
@@ -312,23 +307,21 @@ void WebViewControl::beginFinishing()
     finishing_ = true;
     barrier_ = g_cancellable_new();
     struct Barrier {
-        GCancellable* cancellable;
+        OwnedObject<GCancellable> cancellable;
         WebViewControl* control;
     };
-    auto* barrier = new Barrier{G_CANCELLABLE(g_object_ref(barrier_)), this};
+    auto* barrier = new Barrier{addRef(barrier_), this};
     webkit_web_view_evaluate_javascript(
         view_, "document.title", -1, nullptr, nullptr, barrier_,
         [](GObject* source, GAsyncResult* result, gpointer data) {
             std::unique_ptr<Barrier> b(static_cast<Barrier*>(data));
-            JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
-            const bool cancelled = g_cancellable_is_cancelled(b->cancellable);
-            g_object_unref(b->cancellable);
-            if (!cancelled && value && jsc_value_is_string(value)) {
-                char* title = jsc_value_to_string(value);
-                b->control->title_ = title ? title : "";
-                g_free(title);
+            const OwnedObject<JSCValue> value(
+                webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr));
+            const bool cancelled = g_cancellable_is_cancelled(b->cancellable.get());
+            if (!cancelled && value && jsc_value_is_string(value.get())) {
+                const OwnedString title(jsc_value_to_string(value.get()));
+                b->control->title_ = title ? title.get() : "";
             }
-            g_clear_object(&value);
             if (!cancelled)
                 b->control->completeLoad();
         },

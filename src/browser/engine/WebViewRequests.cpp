@@ -4,6 +4,7 @@
 
 #include "browser/BrowsingPages.h"
 #include "browser/engine/EngineContext.h"
+#include "browser/engine/GOwned.h"
 
 #include <webkit2/webkit2.h>
 
@@ -12,12 +13,12 @@
 namespace zelvo::engine {
 
 struct WebViewControl::PendingPermission {
-    WebKitPermissionRequest* request;
+    OwnedObject<WebKitPermissionRequest> request;
     PermissionPrompt prompt;
 };
 
 struct WebViewControl::PendingAuth {
-    WebKitAuthenticationRequest* request;
+    OwnedObject<WebKitAuthenticationRequest> request;
     unsigned id;
 };
 
@@ -76,10 +77,8 @@ std::string originString(WebKitSecurityOrigin* origin)
 {
     if (!origin)
         return {};
-    char* text = webkit_security_origin_to_string(origin);
-    std::string out = text ? text : "";
-    g_free(text);
-    return out;
+    const OwnedString text(webkit_security_origin_to_string(origin));
+    return text ? text.get() : "";
 }
 
 std::string text(const char* s)
@@ -116,11 +115,8 @@ std::string WebViewControl::pageOrigin() const
     const char* uri = webkit_web_view_get_uri(view_);
     if (!uri)
         return {};
-    WebKitSecurityOrigin* origin = webkit_security_origin_new_for_uri(uri);
-    std::string out = originString(origin);
-    if (origin)
-        webkit_security_origin_unref(origin);
-    return out;
+    const Owned<WebKitSecurityOrigin, webkit_security_origin_unref> origin(webkit_security_origin_new_for_uri(uri));
+    return originString(origin.get());
 }
 
 int WebViewControl::onLoadFailedWithTlsErrors(WebKitWebView*, const char* uri, GTlsCertificate*, unsigned errors,
@@ -129,10 +125,8 @@ int WebViewControl::onLoadFailedWithTlsErrors(WebKitWebView*, const char* uri, G
     // No way past a refused certificate: the load ends on our page.
     auto* control = static_cast<WebViewControl*>(self);
     const std::string address = uri ? uri : "";
-    GUri* parsed = g_uri_parse(address.c_str(), G_URI_FLAGS_NONE, nullptr);
-    const std::string host = parsed && g_uri_get_host(parsed) ? g_uri_get_host(parsed) : address;
-    if (parsed)
-        g_uri_unref(parsed);
+    const OwnedUri parsed(g_uri_parse(address.c_str(), G_URI_FLAGS_NONE, nullptr));
+    const std::string host = parsed && g_uri_get_host(parsed.get()) ? g_uri_get_host(parsed.get()) : address;
     control->showErrorPage(TlsErrorPage(host, address, errors), address);
     return TRUE;
 }
@@ -158,7 +152,7 @@ void WebViewControl::askPermission(WebKitPermissionRequest* request, PermissionP
         return;
     }
     auto pending = std::make_shared<PendingPermission>(
-        PendingPermission{WEBKIT_PERMISSION_REQUEST(g_object_ref(request)), std::move(prompt)});
+        PendingPermission{addRef(request), std::move(prompt)});
     pendingPermissions_.push_back(pending);
     std::weak_ptr<PendingPermission> weak = pending;
     raise(onPermissionAsked, pending->prompt, [this, weak](bool allow) {
@@ -170,15 +164,14 @@ void WebViewControl::askPermission(WebKitPermissionRequest* request, PermissionP
 void WebViewControl::answerPermission(PendingPermission& pending, bool allow)
 {
     context_.permissionAnswers()[{pending.prompt.origin, pending.prompt.kind}] = allow;
-    WebKitPermissionRequest* request = std::exchange(pending.request, nullptr);
+    const OwnedObject<WebKitPermissionRequest> request = std::move(pending.request);
     std::erase_if(pendingPermissions_, [&](const auto& p) { return p.get() == &pending; });
     if (!request)
         return;
     if (allow)
-        webkit_permission_request_allow(request);
+        webkit_permission_request_allow(request.get());
     else
-        webkit_permission_request_deny(request);
-    g_object_unref(request);
+        webkit_permission_request_deny(request.get());
 }
 
 void WebViewControl::denyPendingPermissions()
@@ -186,10 +179,8 @@ void WebViewControl::denyPendingPermissions()
     if (pendingPermissions_.empty())
         return;
     // Refused for now, not remembered: the user never answered.
-    for (const auto& pending : std::exchange(pendingPermissions_, {})) {
-        webkit_permission_request_deny(pending->request);
-        g_object_unref(pending->request);
-    }
+    for (const auto& pending : std::exchange(pendingPermissions_, {}))
+        webkit_permission_request_deny(pending->request.get());
     raise(onPermissionPromptsGone);
 }
 
@@ -216,16 +207,15 @@ int WebViewControl::onAuthenticateSignal(WebKitWebView*, WebKitAuthenticationReq
         return TRUE;
     }
     auto pending = std::make_shared<PendingAuth>(
-        PendingAuth{WEBKIT_AUTHENTICATION_REQUEST(g_object_ref(request)), ++control->lastAuthId_});
+        PendingAuth{addRef(request), ++control->lastAuthId_});
     control->pendingAuths_.push_back(pending);
     g_signal_connect(request, "cancelled", G_CALLBACK(+[](WebKitAuthenticationRequest* r, gpointer data) {
         auto* c = static_cast<WebViewControl*>(data);
         const auto it = std::find_if(c->pendingAuths_.begin(), c->pendingAuths_.end(),
-                                     [&](const auto& p) { return p->request == r; });
+                                     [&](const auto& p) { return p->request.get() == r; });
         if (it == c->pendingAuths_.end())
             return;
         g_signal_handlers_disconnect_by_data(r, c);
-        g_object_unref((*it)->request);
         const unsigned id = (*it)->id;
         c->pendingAuths_.erase(it);
         raise(c->onAuthenticationGone, id);
@@ -245,32 +235,29 @@ int WebViewControl::onAuthenticateSignal(WebKitWebView*, WebKitAuthenticationReq
 
 void WebViewControl::answerAuth(PendingAuth& pending, std::optional<AuthAnswer> answer)
 {
-    WebKitAuthenticationRequest* request = std::exchange(pending.request, nullptr);
+    const OwnedObject<WebKitAuthenticationRequest> request = std::move(pending.request);
     std::erase_if(pendingAuths_, [&](const auto& p) { return p.get() == &pending; });
     if (!request)
         return;
-    g_signal_handlers_disconnect_by_data(request, this);
+    g_signal_handlers_disconnect_by_data(request.get(), this);
     if (answer) {
         // Kept for the run only when the user asked; never on disk.
         const auto persistence = answer->remember ? WEBKIT_CREDENTIAL_PERSISTENCE_FOR_SESSION
                                                   : WEBKIT_CREDENTIAL_PERSISTENCE_NONE;
-        WebKitCredential* credential
-            = webkit_credential_new(answer->user.c_str(), answer->password.c_str(), persistence);
-        webkit_authentication_request_authenticate(request, credential);
-        webkit_credential_free(credential);
+        const Owned<WebKitCredential, webkit_credential_free> credential(
+            webkit_credential_new(answer->user.c_str(), answer->password.c_str(), persistence));
+        webkit_authentication_request_authenticate(request.get(), credential.get());
     } else {
-        webkit_authentication_request_cancel(request);
+        webkit_authentication_request_cancel(request.get());
     }
-    g_object_unref(request);
 }
 
 void WebViewControl::dropPendingRequests()
 {
     denyPendingPermissions();
     for (const auto& pending : std::exchange(pendingAuths_, {})) {
-        g_signal_handlers_disconnect_by_data(pending->request, this);
-        webkit_authentication_request_cancel(pending->request);
-        g_object_unref(pending->request);
+        g_signal_handlers_disconnect_by_data(pending->request.get(), this);
+        webkit_authentication_request_cancel(pending->request.get());
     }
 }
 
@@ -300,18 +287,16 @@ struct OpenHere {
 WebKitContextMenuItem* openHereItem(WebViewControl* control, const char* name, const char* label,
                                     const std::string& uri)
 {
-    GSimpleAction* action = g_simple_action_new(name, nullptr);
+    const OwnedObject<GSimpleAction> action(g_simple_action_new(name, nullptr));
     g_signal_connect_data(
-        action, "activate",
+        action.get(), "activate",
         G_CALLBACK(+[](GSimpleAction*, GVariant*, gpointer data) {
             auto* open = static_cast<OpenHere*>(data);
             open->control->Navigate(open->uri);
         }),
         new OpenHere{control, uri}, [](gpointer data, GClosure*) { delete static_cast<OpenHere*>(data); },
         GConnectFlags(0));
-    WebKitContextMenuItem* item = webkit_context_menu_item_new_from_gaction(G_ACTION(action), label, nullptr);
-    g_object_unref(action);
-    return item;
+    return webkit_context_menu_item_new_from_gaction(G_ACTION(action.get()), label, nullptr);
 }
 
 } // namespace
@@ -394,9 +379,8 @@ void WebViewControl::onFailedToFindText(WebKitFindController*, void* self)
 
 void WebViewControl::print(GtkWindow* parent)
 {
-    WebKitPrintOperation* operation = webkit_print_operation_new(view_);
-    webkit_print_operation_run_dialog(operation, parent);
-    g_object_unref(operation);
+    const OwnedObject<WebKitPrintOperation> operation(webkit_print_operation_new(view_));
+    webkit_print_operation_run_dialog(operation.get(), parent);
 }
 
 bool WebViewControl::responsive() const
