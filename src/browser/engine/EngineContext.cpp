@@ -29,7 +29,7 @@ bool programRuns(const char* const* argv)
     return g_spawn_check_wait_status(status, nullptr);
 }
 
-// WebKit's sandbox needs bwrap with user namespaces and xdg-dbus-proxy. As
+// ENGINE-WORKAROUND(WebKitGTK 2.50): WebKit's sandbox needs bwrap with user namespaces and xdg-dbus-proxy. As
 // root (typical for containers) bwrap refuses or fails in ways that kill
 // every web process, so the sandbox stays off there.
 bool sandboxWorks()

@@ -89,16 +89,18 @@ WebViewControl::WebViewControl(EngineContext& context, std::string homePage)
     g_object_ref_sink(view_);
     webkit_web_view_set_zoom_level(view_, TextZoomFactor(zoomLevel_));
     gtk_widget_show(GTK_WIDGET(view_));
+    requests_ = std::make_unique<PageRequests>(view_, context_);
+    find_ = std::make_unique<FindInPage>(view_);
     connectSignals();
 }
 
 WebViewControl::~WebViewControl()
 {
     disarm();
-    dropPendingRequests();
+    requests_.reset();
+    find_.reset();
     if (crashPageId_)
         g_source_remove(crashPageId_);
-    g_signal_handlers_disconnect_by_data(webkit_web_view_get_find_controller(view_), this);
     g_signal_handlers_disconnect_by_data(view_, this);
     if (GtkWidget* parent = gtk_widget_get_parent(GTK_WIDGET(view_)))
         gtk_container_remove(GTK_CONTAINER(parent), GTK_WIDGET(view_));
@@ -182,7 +184,7 @@ bool WebViewControl::Stop()
 {
     const bool notStarted = pendingStart_ && !loading_;
     webkit_web_view_stop_loading(view_);
-    // A load stopped before WebKit started it reports nothing; end it here.
+    // ENGINE-WORKAROUND(WebKitGTK 2.50): a load stopped before WebKit started it reports nothing; end it here.
     if (notStarted)
         armFallback(std::chrono::milliseconds(0));
     return true;
@@ -191,7 +193,7 @@ bool WebViewControl::Stop()
 bool WebViewControl::Busy() const
 {
     const bool pending = pendingStart_ && std::chrono::steady_clock::now() - pendingSince_ < kPendingStartLimit;
-    // Not webkit_web_view_is_loading(): it stays true for a load stopped
+    // ENGINE-WORKAROUND(WebKitGTK 2.50): not webkit_web_view_is_loading(): it stays true for a load stopped
     // before it started.
     return pending || loading_ || finishing_ || awaitingErrorPage_;
 }
@@ -299,7 +301,7 @@ void WebViewControl::armFallback(std::chrono::milliseconds delay)
     }, this);
 }
 
-// WebKit may report a page's title only after LOAD_FINISHED. Asking the page
+// ENGINE-WORKAROUND(WebKitGTK 2.50): WebKit may report a page's title only after LOAD_FINISHED. Asking the page
 // for it ends the load with LocationName current in DownloadComplete.
 void WebViewControl::beginFinishing()
 {
@@ -352,7 +354,7 @@ void WebViewControl::onLoadChanged(WebKitWebView*, int event, void* self)
         control->loading_ = true;
         control->errorPageStarted_ = control->awaitingErrorPage_;
         // Questions of the page being left go away unanswered: refused.
-        control->denyPendingPermissions();
+        control->requests_->denyPendingPermissions();
     } else if (event == WEBKIT_LOAD_COMMITTED) {
         onTitle(control->view_, nullptr, control);
     } else if (event == WEBKIT_LOAD_FINISHED) {
@@ -429,7 +431,7 @@ void WebViewControl::onWebProcessTerminated(WebKitWebView*, int reason, void* se
     auto* control = static_cast<WebViewControl*>(self);
     if (control->Busy())
         control->completeLoad();
-    control->dropPendingRequests();
+    control->requests_->dropPending();
     // A dead page cannot leave full screen by itself.
     if (std::exchange(control->fullScreen_, false))
         raise(control->onFullScreen, false);
