@@ -77,7 +77,9 @@ void UserDataStore::LoadNotes(UserData& data) const
 {
     data.Notes.clear();
     data.NotesCutShort = false;
-    const auto text = datafile::readText(dir_.file(kNotesFile), kMaxNotesBytes);
+    data.NotesInWindows1252 = false;
+    bool windows1252 = false;
+    const auto text = datafile::readText(dir_.file(kNotesFile), kMaxNotesBytes, &windows1252);
     if (!text)
         return;
     std::error_code ec;
@@ -92,6 +94,8 @@ void UserDataStore::LoadNotes(UserData& data) const
         if (line.size() + 4 > datafile::kMaxLineBytes)
             data.NotesCutShort = true;
     }
+    // A file past the line limit is meant to shrink to it at the next save.
+    data.NotesInWindows1252 = windows1252 && !lines.next(line);
 }
 
 void UserDataStore::LoadZipCode(UserData& data) const

@@ -22,9 +22,17 @@ struct UserData {
     // The notes file was larger than Zelvo reads (a line over 1 MiB, or over
     // 8 MiB in all): what was loaded is only part of it.
     bool NotesCutShort = false;
+    // The notes file was read whole as Windows-1252 (the Windows program's
+    // encoding): written back as UTF-8 it would change although the notes did not.
+    bool NotesInWindows1252 = false;
     // Leave the notes file as it is on disk when saving (set while the notes
-    // were cut short and the user has not edited them, so nothing is lost).
+    // were cut short or are in Windows-1252 and the user has not edited them,
+    // so nothing is lost and the file stays byte for byte).
     bool KeepNotesFile = false;
+
+    // Whether a save should leave the notes file as it is while the user has
+    // not edited the notes.
+    bool NotesFileKeptUntilEdited() const { return NotesCutShort || NotesInWindows1252; }
 
     static constexpr std::string_view kDefaultZipCode = "10001";
 };

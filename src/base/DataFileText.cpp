@@ -92,7 +92,7 @@ std::string_view trimSpaces(std::string_view s)
 
 } // namespace
 
-std::optional<std::string> readText(const std::filesystem::path& path, std::size_t maxBytes)
+std::optional<std::string> readText(const std::filesystem::path& path, std::size_t maxBytes, bool* windows1252)
 {
     std::string bytes;
     bool cut = false;
@@ -101,6 +101,8 @@ std::optional<std::string> readText(const std::filesystem::path& path, std::size
     if (cut)
         dropUnfinishedCharacter(bytes);
     std::erase(bytes, '\0');
+    if (windows1252)
+        *windows1252 = !utf8::isValid(bytes);
     return utf8::fromLegacyBytes(bytes);
 }
 

@@ -1,4 +1,5 @@
 #include "app/UserDataStore.h"
+#include "sidebar/NotesText.h"
 
 #include "support/TempDir.h"
 
@@ -168,6 +169,43 @@ TEST_F(UserDataStoreTest, NotesCutShortAreKeptOnDiskUntilEdited)
     ASSERT_TRUE(store.SaveNotesAndZip(data).ok());
     EXPECT_EQ(content("NotesQV.dll"), "edited\r\n");
     EXPECT_FALSE(store.LoadAll().NotesCutShort);
+}
+
+// The notes file through the notes box and back, the box unedited: the file
+// is written back byte for byte, whoever wrote it.
+TEST_F(UserDataStoreTest, UneditedNotesComeBackByteForByte)
+{
+    const struct {
+        const char* what;
+        std::string file;
+    } cases[] = {
+        {"lone LFs inside lines", "a lone\nLF\r\nnext\n\r\n\nlast\r\n"},
+        {"the Windows program's CR LF lines", "Shopping\r\n- milk\r\n\r\n- bread\r\n"},
+        {"UTF-8", "caf\xC3\xA9\nna\xC3\xAFve\r\n"},
+        {"Windows-1252 with a lone LF", "\x93quoted\x94\n\x80 5\r\ncaf\xE9\r\n"},
+        {"empty notes", "\r\n"},
+    };
+    for (const auto& c : cases) {
+        put("NotesQV.dll", c.file);
+        UserData data = store.LoadAll();
+        const NotesText box(data.Notes);
+        data.Notes = box.stored(box.display());
+        data.KeepNotesFile = data.NotesFileKeptUntilEdited();
+        ASSERT_TRUE(store.SaveNotesAndZip(data).ok());
+        ASSERT_TRUE(store.SaveUserData(data).ok());
+        EXPECT_EQ(content("NotesQV.dll"), c.file) << c.what;
+    }
+
+    // Edited Windows-1252 notes are written as UTF-8, and a Windows-1252 file
+    // past the line limit still shrinks to it.
+    put("NotesQV.dll", "caf\xE9\n\r\n");
+    UserData data = store.LoadAll();
+    EXPECT_TRUE(data.NotesFileKeptUntilEdited());
+    data.Notes = NotesText(data.Notes).stored("caf\xC3\xA9\nau lait");
+    ASSERT_TRUE(store.SaveNotesAndZip(data).ok());
+    EXPECT_EQ(content("NotesQV.dll"), "caf\xC3\xA9\nau lait\r\n");
+    put("NotesQV.dll", repeatLine("caf\xE9", 10001));
+    EXPECT_FALSE(store.LoadAll().NotesFileKeptUntilEdited());
 }
 
 TEST_F(UserDataStoreTest, ZipCodeReadsByTheFieldRuleAndRoundTrips)
