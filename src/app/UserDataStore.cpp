@@ -120,14 +120,17 @@ void UserDataStore::LoadMagicBookmarkIndex(UserData& data) const
 void UserDataStore::LoadMagicBookmarks(UserData& data) const
 {
     data.MagicBookmarks.clear();
+    data.LastMagicBookmarkAddressMissing = false;
     const auto text = datafile::readText(dir_.file(kMagicBookmarksFile), kMaxMagicBookmarksBytes);
     const int announced = std::min(data.LastMagicBookmarkIndex.value_or(0), kMagicBookmarkCapacity - 1);
     if (text) {
         datafile::LineReader lines(*text);
         MagicBookmark entry;
         for (int i = 0; i <= announced && lines.next(entry.caption); ++i) {
-            if (!lines.next(entry.address))
+            if (!lines.next(entry.address)) {
                 entry.address.clear();
+                data.LastMagicBookmarkAddressMissing = true;
+            }
             data.MagicBookmarks.push_back(std::move(entry));
             entry = {};
         }

@@ -18,6 +18,9 @@ struct UserData {
     std::string ZipCode = std::string(kDefaultZipCode); // empty: unset
     MagicBookmarkIndex LastMagicBookmarkIndex;
     MagicBookmarkTable MagicBookmarks;
+    // The file ended after the last entry's caption line: the list's tooltip
+    // stays on the address read before it.
+    bool LastMagicBookmarkAddressMissing = false;
 
     // The notes file was larger than Zelvo reads (a line over 1 MiB, or over
     // 8 MiB in all): what was loaded is only part of it.
@@ -83,7 +86,8 @@ public:
     void LoadZipCode(UserData& data) const;
     void LoadMagicBookmarkIndex(UserData& data) const;
     // Reads the entries LastMagicBookmarkIndex announces, then sets the index
-    // to the last entry read so the list and the table stay in step.
+    // to the last entry read so the list and the table stay in step. A last
+    // entry whose address line is missing gets an empty address.
     void LoadMagicBookmarks(UserData& data) const;
     // All five readers in order, starting from the defaults.
     UserData LoadAll(BookmarkBarLabels* labels = nullptr) const;

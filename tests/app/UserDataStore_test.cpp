@@ -1,4 +1,5 @@
 #include "app/UserDataStore.h"
+#include "bookmarks/MagicBookmarks.h"
 #include "sidebar/NotesText.h"
 
 #include "support/TempDir.h"
@@ -276,6 +277,32 @@ TEST_F(UserDataStoreTest, CounterAndMagicBookmarksFileDisagreeing)
     put("MBCounter.dll", " 3 \r\n");
     put("MBQV.dll", "A\r\na\r\nB\r\n");
     EXPECT_EQ(store.LoadAll().MagicBookmarks.back(), (MagicBookmark{"B", ""}));
+}
+
+// A file that ends after an entry's caption line leaves the list's tooltip on
+// the last address that was read.
+TEST_F(UserDataStoreTest, MagicBookmarksTooltipStaysOnTheLastAddressRead)
+{
+    const struct {
+        std::string counter;
+        std::string entries;
+        std::optional<std::string> tooltip;
+    } cases[] = {
+        {" 2 \r\n", "One\r\nhttp://one/\r\nTwo\r\nhttp://two/\r\nThree\r\n", "http://two/"},
+        {" 2 \r\n", "One\r\nhttp://one/\r\nTwo\r\nhttp://two/\r\nThree", "http://two/"},
+        {" 0 \r\n", "One\r\n", std::nullopt},
+        {" 1 \r\n", "One\r\nhttp://one/\r\nTwo\r\n\r\n", ""},  // an empty address line was read
+        {" 1 \r\n", "One\r\nhttp://one/\r\nTwo\r\nhttp://two/", "http://two/"},
+        {" 5 \r\n", "One\r\nhttp://one/\r\n", "http://one/"},
+    };
+    for (const auto& c : cases) {
+        put("MBCounter.dll", c.counter);
+        put("MBQV.dll", c.entries);
+        const UserData data = store.LoadAll();
+        MagicBookmarks list;
+        list.Load(data.MagicBookmarks, data.LastMagicBookmarkIndex, data.LastMagicBookmarkAddressMissing);
+        EXPECT_EQ(list.TooltipAfterLoad(), c.tooltip) << c.entries;
+    }
 }
 
 TEST_F(UserDataStoreTest, ExtraMagicBookmarksVanishAtTheNextSave)

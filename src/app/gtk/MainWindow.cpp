@@ -388,7 +388,7 @@ void MainWindow::loadUserData()
     store_.LoadZipCode(data_);
     store_.LoadMagicBookmarkIndex(data_);
     store_.LoadMagicBookmarks(data_);
-    w_->magic.Load(data_.MagicBookmarks, data_.LastMagicBookmarkIndex);
+    w_->magic.Load(data_.MagicBookmarks, data_.LastMagicBookmarkIndex, data_.LastMagicBookmarkAddressMissing);
 }
 
 void MainWindow::waitForStatusPage()
