@@ -154,7 +154,8 @@ void MainWindow::buildWidgets()
     w.notesScroller.set_shadow_type(Gtk::SHADOW_IN);
     w.notesScroller.add(w.txtNotes);
     // Every edit is taken as it happens, so line breaks between two edits keep their form.
-    w.txtNotes.get_buffer()->signal_changed().connect([this] { notes_.edited(w_->txtNotes.get_buffer()->get_text()); });
+    w.txtNotes.get_buffer()->signal_changed().connect(
+        [this] { notes_.edited(w_->txtNotes.get_buffer()->get_text().raw()); });
     w.notesFrame.put(w.notesHeading, twipsToPixels(60), twipsToPixels(150));
     w.notesHeading.show();  // the frame joins the window after show_all
     w.notesFrame.put(w.notesScroller, twipsToPixels(60), twipsToPixels(360));
@@ -324,7 +325,7 @@ void MainWindow::progressChanged(int progress, int progressMax)
 
 std::string MainWindow::notesText() const
 {
-    return notes_.stored(w_->txtNotes.get_buffer()->get_text());
+    return notes_.stored(w_->txtNotes.get_buffer()->get_text().raw());
 }
 
 // Notes longer than Zelvo reads were loaded only in part; writing that part

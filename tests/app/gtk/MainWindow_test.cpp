@@ -90,7 +90,7 @@ TEST_F(MainWindowLoad, ClosingKeepsTheNotesLineBreaksTheUserDidNotTouch)
         writeFile(dataFile("NotesQV.dll"), c.file);
         MainWindow& w = openWindow();
         auto& notes = widgetNamed<Gtk::TextView>(w, "txtNotes");
-        EXPECT_EQ(notes.get_buffer()->get_text().find('\r'), Glib::ustring::npos) << c.what;
+        EXPECT_EQ(notes.get_buffer()->get_text().raw().find('\r'), std::string::npos) << c.what;
         if (!c.typedAtTheEnd.empty()) {
             notes.get_buffer()->place_cursor(notes.get_buffer()->end());
             notes.get_buffer()->insert_interactive_at_cursor(c.typedAtTheEnd);

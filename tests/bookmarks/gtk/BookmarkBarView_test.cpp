@@ -300,7 +300,9 @@ TEST_F(BookmarkBars, LabelsUnderTheTitleAreDrawnInFrontAndTakeRealClicks)
     const int y = overlap.get_y() - place.get_y() + overlap.get_height() / 2;
 
     // The pointer over the label turns it blue; its pure blue pixels stay
-    // when the title is drawn too.
+    // when the title is drawn too. No tooltip may pop up over what is read.
+    box.set_has_tooltip(false);
+    frame(PaneId::Top).set_has_tooltip(false);
     realMove(box, x, y);
     ASSERT_TRUE(waitFor([&] { return colourOf(label(i)) == "blue"; }));
     const auto drawn = [&] {
@@ -358,8 +360,8 @@ TEST_F(BookmarkBars, RealClicksOnTheTitleStoreAndSaveOrOpenTheProductPage)
     realClick(title(PaneId::Top), fx, fy, kLeft);
     const std::string product = OutsideAddresses::builtIn().productPage;
     EXPECT_TRUE(waitFor([&] { return w.pane(PaneId::Top).addressText() == product; }));
-    EXPECT_TRUE(waitFor([&] { return w.get_title() == "Zelvo by Velmarch Software - brought to you by Velmarch Software"; }))
-        << w.get_title();
+    const std::string caption = "Zelvo by Velmarch Software - brought to you by Velmarch Software";
+    EXPECT_TRUE(waitFor([&] { return w.get_title() == caption; })) << w.get_title();
 }
 
 } // namespace
