@@ -80,7 +80,7 @@ std::size_t characterBoundaryAtOrBefore(std::string_view text, std::size_t maxBy
 
 } // namespace
 
-std::optional<std::string> readText(const std::filesystem::path& path, std::size_t maxBytes)
+std::optional<std::string> readText(const std::filesystem::path& path, std::size_t maxBytes, bool* windows1252)
 {
     std::string bytes;
     bool cut = false;
@@ -89,6 +89,8 @@ std::optional<std::string> readText(const std::filesystem::path& path, std::size
     if (cut)
         dropUnfinishedCharacter(bytes);
     std::erase(bytes, '\0');
+    if (windows1252)
+        *windows1252 = !utf8::isValid(bytes);
     return utf8::fromLegacyBytes(bytes);
 }
 

@@ -4,6 +4,7 @@
 #include "app/UserDataStore.h"
 #include "browser/gtk/WindowContext.h"
 #include "browser/MainWindowLayout.h"
+#include "sidebar/NotesText.h"
 
 #include <gtkmm.h>
 
@@ -92,6 +93,7 @@ private:
     Settings settings_;
     UserDataStore store_;
     UserData data_;
+    NotesText notes_;
     MainWindowLayout layout_;
     std::unique_ptr<Widgets> w_;
     bool loading_ = false;
