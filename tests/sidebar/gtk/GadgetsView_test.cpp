@@ -6,6 +6,7 @@
 #include "sidebar/gtk/GadgetsView.h"
 #include "sidebar/gtk/SidebarTestSupport.h"
 #include "support/MainWindowFixture.h"
+#include "support/ScreenEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,24 @@ TEST_F(GadgetsViewTest, PhotoOfTheDayFirstTry)
     EXPECT_EQ(server.hits(pathOf(today_.retry, server)), 0);
     clickBox(*widgetNamed<Gtk::Widget>(gadgets->photoFrame(), "pix").get_parent());
     EXPECT_TRUE(topPaneShows(today_.first));
+}
+
+// The window's own photo, clicked with the mouse where it shows on screen.
+using PhotoInTheWindowTest = MainWindowTest;
+
+TEST_F(PhotoInTheWindowTest, ClickOnThePictureOpensItInTheTargetPane)
+{
+    const PhotoOfTheDayAddresses today = photoOfTheDayAddresses(addresses().photoService, localToday());
+    server.route(pathOf(today.first, server), picture(pngBytes(40, 30)));
+    openWindow();
+    auto& pix = widgetNamed<StretchedPicture>(*window, "pix");
+    ASSERT_TRUE(pix.picture());
+    ASSERT_TRUE(waitFor([&] { return pix.get_mapped() && pix.get_allocated_width() > 50; }));
+    const PaneId target = window->targetPane();
+    ASSERT_NE(window->pane(target).browser().LocationURL(), today.first);
+
+    ASSERT_TRUE(clickOnScreen(pix, pix.get_allocated_width() / 2, pix.get_allocated_height() / 2));
+    EXPECT_TRUE(waitFor([&] { return window->pane(target).browser().LocationURL() == today.first; }));
 }
 
 TEST_F(GadgetsViewTest, PhotoOfTheDayRetriesWithThePreviousYear)
