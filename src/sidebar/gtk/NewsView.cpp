@@ -89,8 +89,10 @@ void NewsView::buildStoryText()
     newText_.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
     newText_.set_tooltip_text("Use mouse wheel to scroll");
     // The box is wider than its holder, so its scroll bar is cut off and the
-    // wheel is the way to scroll.
-    newTextScroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_ALWAYS);
+    // wheel is the way to scroll. With no horizontal bar the scroller would
+    // grow to the text's widest line and the text would wrap past the holder;
+    // an external policy keeps it at its own width, so the text wraps there.
+    newTextScroller_.set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_ALWAYS);
     newTextScroller_.set_overlay_scrolling(false);
     newTextScroller_.add(newText_);
     putAt(picture6_, newTextScroller_, 0, 0, 2445, 1875);
