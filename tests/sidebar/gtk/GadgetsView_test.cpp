@@ -316,6 +316,60 @@ TEST_F(GadgetsViewTest, BarsPaintOnlyTheirShare)
     host.remove();
 }
 
+// White figures on short bars lie mostly on the frame's light background:
+// their dark outline must keep them readable there, and they stay white.
+TEST_F(GadgetsViewTest, FiguresOnShortBarsReadOffTheBar)
+{
+    struct Case {
+        const char* figure;
+        const char* bar;
+        MemoryStatus reading;
+    };
+    const Case cases[] = {
+        {"inuse", "meter2", {3, 64'000'000'000, 62'080'000'000}},
+        {"freeram", "meter", {97, 64'000'000'000, 1'920'000'000}},
+    };
+    Gtk::Window host;
+    Gtk::Widget& frame = gadgets->memoryFrame();
+    ASSERT_TRUE(showMeterAlone(host, cases[0].reading));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.figure);
+        gadgets->ShowMemoryStatus(c.reading);
+        spinFor(200ms);
+        auto& figure = widgetNamed<MeterFigure>(frame, c.figure);
+        auto& bar = widgetNamed<MeterBar>(frame, c.bar);
+        constexpr int margin = 2;
+        const Glib::RefPtr<Gdk::Pixbuf> drawn = drawnPixels(figure, margin);
+        ASSERT_TRUE(drawn);
+        // Columns of the picture right of the bar's filled part.
+        int barEnd = 0, unused = 0;
+        bar.translate_coordinates(figure, bar.filledWidth(), 0, barEnd, unused);
+        const int offBarFrom = barEnd + margin + 2;
+        ASSERT_LT(offBarFrom, drawn->get_width() / 2) << "the bar is not short";
+
+        const auto pixel = [&](int x, int y) { return drawn->get_pixels() + y * drawn->get_rowstride() + x * drawn->get_n_channels(); };
+        const auto white = [&](int x, int y) { const guint8* p = pixel(x, y); return p[0] >= 250 && p[1] >= 250 && p[2] >= 250; };
+        const auto dark = [&](int x, int y) { const guint8* p = pixel(x, y); return p[0] + p[1] + p[2] < 3 * 96; };
+        int whiteOffBar = 0, outlined = 0;
+        for (int y = 0; y < drawn->get_height(); ++y) {
+            for (int x = offBarFrom; x < drawn->get_width(); ++x) {
+                if (!white(x, y))
+                    continue;
+                ++whiteOffBar;
+                bool nearDark = false;
+                for (int dy = -2; dy <= 2; ++dy)
+                    for (int dx = -2; dx <= 2; ++dx)
+                        nearDark = nearDark || (x + dx >= 0 && y + dy >= 0 && x + dx < drawn->get_width()
+                                                && y + dy < drawn->get_height() && dark(x + dx, y + dy));
+                outlined += nearDark ? 1 : 0;
+            }
+        }
+        EXPECT_GT(whiteOffBar, 10) << figure.text() << ": no white text off the bar";
+        EXPECT_GE(outlined, whiteOffBar * 9 / 10) << figure.text() << ": white text without a dark edge";
+    }
+    host.remove();
+}
+
 TEST_F(GadgetsViewTest, ClockShowsTheTimeAndDate)
 {
     gadgets->ClockTick();
