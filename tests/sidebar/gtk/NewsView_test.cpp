@@ -203,8 +203,32 @@ std::vector<std::string> linesOutsideTheBox(Gtk::TextView& text, Gtk::Widget& ho
 }
 
 // A long story wraps at word boundaries inside the shown part of the box from
-// the first frame it is drawn in, at start-up and after a change of category.
-TEST_F(NewsViewTest, LongStoriesWrapInsideTheBoxFromTheirFirstFrame)
+// the first frame it is drawn in, at start-up and after a change of category;
+// also where the theme's scroll bar is narrower than the part cut off.
+class LongStoryTest : public NewsViewTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override
+    {
+        NewsViewTest::SetUp();
+        theme_->load_from_data(GetParam());
+        Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), theme_,
+                                                   GTK_STYLE_PROVIDER_PRIORITY_USER);
+    }
+    void TearDown() override
+    {
+        NewsViewTest::TearDown();
+        Gtk::StyleContext::remove_provider_for_screen(Gdk::Screen::get_default(), theme_);
+    }
+
+private:
+    Glib::RefPtr<Gtk::CssProvider> theme_ = Gtk::CssProvider::create();
+};
+
+INSTANTIATE_TEST_SUITE_P(Themes, LongStoryTest,
+                         ::testing::Values("", "scrollbar, scrollbar trough, scrollbar slider "
+                                                               "{ padding: 0; margin: 0; border: 0; min-width: 2px; }"));
+
+TEST_P(LongStoryTest, WrapsInsideTheBoxFromItsFirstFrame)
 {
     const std::string stories[] = {
         "Monday's meeting of the committee was delayed when the spokesperson said that details would follow "
