@@ -150,6 +150,9 @@ void GadgetsView::buildPhoto()
     pix_.set_name("pix");
     pix_.get_accessible()->set_name("Photo of the day");
     pixBox_.set_visible_window(false);
+    // The picture draws in a window of its own, which would take the clicks
+    // from under the box: the box's input window lies above it instead.
+    pixBox_.set_above_child(true);
     pixBox_.add_events(Gdk::BUTTON_PRESS_MASK);
     pixBox_.set_tooltip_text("Click here for full size image");
     pixBox_.add(pix_);

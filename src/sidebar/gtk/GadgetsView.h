@@ -82,11 +82,11 @@ private:
     Gtk::Label labelmem1_{"RAM in use:"};
     MeterFigure topRam_{"TopRam", "sidebar-small", "100%"};
     MeterBar meter2_;
-    MeterFigure inuse_{"inuse", "sidebar-on-bar", "99999 MB"};
+    MeterFigure inuse_{"inuse", "sidebar-on-bar", "99999 MB", MeterFigure::Edge::Outlined};
     Gtk::Label labelmem2_{"Free RAM:"};
     MeterFigure bRam_{"BRam", "sidebar-small", "100%"};
     MeterBar meter_;
-    MeterFigure freeram_{"freeram", "sidebar-on-bar", "99999 MB"};
+    MeterFigure freeram_{"freeram", "sidebar-on-bar", "99999 MB", MeterFigure::Edge::Outlined};
 
     Gtk::Frame frame8_;
     Gtk::Layout inner8_;

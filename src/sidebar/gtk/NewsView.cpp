@@ -1,6 +1,7 @@
 #include "sidebar/gtk/NewsView.h"
 
 #include "base/OutsideAddresses.h"
+#include "base/TwipsToPixels.h"
 #include "browser/gtk/WindowContext.h"
 #include "browser/BrowserControl.h"
 #include "browser/engine/EngineContext.h"
@@ -9,9 +10,15 @@
 #include "sidebar/gtk/FetchWait.h"
 #include "sidebar/gtk/SidebarWidgets.h"
 
+#include <algorithm>
+
 namespace zelvo {
 
 namespace {
+
+// `NewText` is wider than its holder `Picture6`, which cuts off its scroll bar.
+constexpr int kStoryBoxWidthTwips = 2445;
+constexpr int kStoryHolderWidthTwips = 2240;
 
 // The right-pointing arrow of both "next" buttons.
 constexpr const char* kArrow = "\u25B6";
@@ -89,13 +96,29 @@ void NewsView::buildStoryText()
     newText_.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
     newText_.set_tooltip_text("Use mouse wheel to scroll");
     // The box is wider than its holder, so its scroll bar is cut off and the
-    // wheel is the way to scroll.
-    newTextScroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_ALWAYS);
+    // wheel is the way to scroll. With no horizontal bar the scroller would
+    // grow to the text's widest line and the text would wrap past the holder;
+    // an external policy keeps it at its own width, so the text wraps there.
+    newTextScroller_.set_policy(Gtk::POLICY_EXTERNAL, Gtk::POLICY_ALWAYS);
     newTextScroller_.set_overlay_scrolling(false);
     newTextScroller_.add(newText_);
-    putAt(picture6_, newTextScroller_, 0, 0, 2445, 1875);
-    putAt(inner9_, picture6_, 60, 180, 2240, 1935);
+    putAt(picture6_, newTextScroller_, 0, 0, kStoryBoxWidthTwips, 1875);
+    putAt(inner9_, picture6_, 60, 180, kStoryHolderWidthTwips, 1935);
     setUpFrame(frame9_, "Frame9", inner9_);
+    newTextScroller_.signal_style_updated().connect([this] { keepStoryTextInsideTheHolder(); });
+}
+
+// The scroll bar's width comes from the theme: where the bar is narrower than
+// the part of the box the holder cuts off, the text keeps out of that part.
+void NewsView::keepStoryTextInsideTheHolder()
+{
+    int scrollBar = 0, natural = 0;
+    if (Gtk::Scrollbar* bar = newTextScroller_.get_vscrollbar())
+        bar->get_preferred_width(scrollBar, natural);
+    const int overhang = twipsToPixels(kStoryBoxWidthTwips) - scrollBar - twipsToPixels(kStoryHolderWidthTwips);
+    const int margin = std::max(0, overhang);
+    if (newText_.get_right_margin() != margin)
+        newText_.set_right_margin(margin);
 }
 
 void NewsView::LoadSidebarContent()

@@ -42,6 +42,7 @@ private:
     void buildCategoryLine();
     void buildHeadline();
     void buildStoryText();
+    void keepStoryTextInsideTheHolder();
     // Fetches a feed and hands it to the model, then any fetch it asks for next.
     void runLoad(FeedRequest request);
     void loadBegun();

@@ -19,6 +19,9 @@ constexpr const char* kStyles = R"css(
 #NewText { font-size: 8.25pt; }
 )css";
 
+// The dark edge around figures drawn over the memory bars.
+constexpr int kOutlinePixels = 1;
+
 void strokeBorder(const Cairo::RefPtr<Cairo::Context>& cr, double width, double height)
 {
     cr->set_source_rgb(0.45, 0.45, 0.45);
@@ -90,8 +93,8 @@ bool MeterBar::on_draw(const Cairo::RefPtr<Cairo::Context>& cr)
     return true;
 }
 
-MeterFigure::MeterFigure(const char* name, const char* styleClass, std::string widestText)
-    : Glib::ObjectBase("ZelvoMeterFigure"), widest_(std::move(widestText))
+MeterFigure::MeterFigure(const char* name, const char* styleClass, std::string widestText, Edge edge)
+    : Glib::ObjectBase("ZelvoMeterFigure"), widest_(std::move(widestText)), edge_(edge)
 {
     set_has_window(false);
     set_name(name);
@@ -181,9 +184,32 @@ void MeterFigure::get_preferred_width_for_height_vfunc(int, int& minimum, int& n
     get_preferred_width_vfunc(minimum, natural);
 }
 
+void MeterFigure::on_size_allocate(Gtk::Allocation& allocation)
+{
+    Gtk::Widget::on_size_allocate(allocation);
+    if (edge_ == Edge::Plain)
+        return;
+    // The outline reaches a little past the text's box.
+    const int reach = kOutlinePixels + 1;
+    set_clip(Gtk::Allocation(allocation.get_x() - reach, allocation.get_y() - reach,
+                             allocation.get_width() + 2 * reach, allocation.get_height() + 2 * reach));
+}
+
 bool MeterFigure::on_draw(const Cairo::RefPtr<Cairo::Context>& cr)
 {
-    get_style_context()->render_layout(cr, 0, 0, layout());
+    const Glib::RefPtr<Pango::Layout>& text = layout();
+    if (edge_ == Edge::Outlined) {
+        cr->save();
+        text->update_from_cairo_context(cr);
+        cr->move_to(0, 0);
+        text->add_to_cairo_context(cr);
+        cr->set_source_rgb(0.1, 0.1, 0.1);
+        cr->set_line_width(2 * kOutlinePixels);  // half of the stroke lies under the text
+        cr->set_line_join(Cairo::LINE_JOIN_ROUND);
+        cr->stroke();
+        cr->restore();
+    }
+    get_style_context()->render_layout(cr, 0, 0, text);
     return true;
 }
 

@@ -46,7 +46,11 @@ private:
 // than any before) asks for more room, once.
 class MeterFigure : public Gtk::Widget {
 public:
-    MeterFigure(const char* name, const char* styleClass, std::string widestText);
+    // `Outlined`: the figure is drawn over a bar and beside it, so light text
+    // gets a dark edge that reads on either.
+    enum class Edge { Plain, Outlined };
+
+    MeterFigure(const char* name, const char* styleClass, std::string widestText, Edge edge = Edge::Plain);
 
     // `colour` is "#rrggbb", or empty for the style's colour. The accessible
     // name follows the text.
@@ -60,6 +64,7 @@ protected:
     void get_preferred_height_vfunc(int& minimum, int& natural) const override;
     void get_preferred_height_for_width_vfunc(int width, int& minimum, int& natural) const override;
     void get_preferred_width_for_height_vfunc(int height, int& minimum, int& natural) const override;
+    void on_size_allocate(Gtk::Allocation& allocation) override;
     bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
     void on_style_updated() override;
 
@@ -70,6 +75,7 @@ private:
     void measure(int& width, int& height) const;
 
     std::string widest_;
+    Edge edge_;
     std::string text_;
     std::string colour_;
     mutable Glib::RefPtr<Pango::Layout> layout_;

@@ -1,9 +1,13 @@
 #include "app/gtk/Splashes.h"
+#include "base/TwipsToPixels.h"
 #include "support/GuiFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -89,6 +93,65 @@ TEST_F(SplashTest, ExitSplashEndsTheProgramAfterThreeSeconds)
     ASSERT_TRUE(waitFor([&] { return ended; }, std::chrono::seconds(6)));
     EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(2900));
     EXPECT_FALSE(exitSplash.get_visible());
+}
+
+// Mean difference per colour channel (0-255) between `drawn` at 0,0 and `picture`.
+double meanDifference(const Glib::RefPtr<Gdk::Pixbuf>& drawn, const Glib::RefPtr<Gdk::Pixbuf>& picture)
+{
+    const int width = std::min(drawn->get_width(), picture->get_width());
+    const int height = std::min(drawn->get_height(), picture->get_height());
+    long long sum = 0;
+    for (int y = 0; y < height; ++y) {
+        const guint8* a = drawn->get_pixels() + y * drawn->get_rowstride();
+        const guint8* b = picture->get_pixels() + y * picture->get_rowstride();
+        for (int x = 0; x < width; ++x, a += drawn->get_n_channels(), b += picture->get_n_channels())
+            for (int c = 0; c < 3; ++c)
+                sum += std::abs(a[c] - b[c]);
+    }
+    return width > 0 && height > 0 ? double(sum) / (3.0 * width * height) : 255.0;
+}
+
+// Each picture window shows its bundled picture across its width from the
+// top: what the display holds for the window is compared with the picture
+// itself, so a window that stays black fails.
+TEST(PictureWindows, ShowTheirPicturesOnScreen)
+{
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<Gtk::Window>()> open;
+        const char* picture;
+        int widthTwips;
+        int pictureHeightTwips;
+    };
+    const Case cases[] = {
+        {"frmSplash", [] { return std::make_unique<StartupSplash>(); }, "/org/zelvo/Zelvo/pictures/startup.jpg",
+         6435, 3945},
+        {"splash", [] { return std::make_unique<ExitSplash>([] {}); }, "/org/zelvo/Zelvo/pictures/exit.jpg", 5520,
+         5700},
+        {"Form1", [] { return std::make_unique<PictureForm>([] {}); }, "/org/zelvo/Zelvo/pictures/picture.jpg", 5925,
+         5790},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto picture = Gdk::Pixbuf::create_from_resource(c.picture, twipsToPixels(c.widthTwips),
+                                                               twipsToPixels(c.pictureHeightTwips), false);
+        const auto black = Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, false, 8, picture->get_width(),
+                                               picture->get_height());
+        black->fill(0x000000ff);
+        ASSERT_GT(meanDifference(black, picture), 20.0) << "the picture itself is too dark to tell apart";
+
+        std::unique_ptr<Gtk::Window> window = c.open();
+        window->show();
+        ASSERT_TRUE(waitFor([&] { return window->get_mapped(); }));
+        double difference = 255;
+        // Drawing reaches the display a frame or two after mapping.
+        waitFor([&] {
+            difference = meanDifference(
+                Gdk::Pixbuf::create(window->get_window(), 0, 0, window->get_allocated_width(), window->get_allocated_height()), picture);
+            return difference < 4;
+        }, std::chrono::seconds(2));
+        EXPECT_LT(difference, 4.0);
+    }
 }
 
 } // namespace

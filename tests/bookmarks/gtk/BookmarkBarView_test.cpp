@@ -4,7 +4,7 @@
 #include "browser/BrowserControl.h"
 #include "browser/gtk/Pane.h"
 #include "support/MainWindowFixture.h"
-#include "support/RealPointer.h"
+#include "support/ScreenEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -303,7 +303,7 @@ TEST_F(BookmarkBars, LabelsUnderTheTitleAreDrawnInFrontAndTakeRealClicks)
     // when the title is drawn too. No tooltip may pop up over what is read.
     box.set_has_tooltip(false);
     frame(PaneId::Top).set_has_tooltip(false);
-    realMove(box, x, y);
+    ASSERT_TRUE(movePointerOnScreen(box, x, y));
     ASSERT_TRUE(waitFor([&] { return colourOf(label(i)) == "blue"; }));
     const auto drawn = [&] {
         spinFor(std::chrono::milliseconds(300));
@@ -330,11 +330,11 @@ TEST_F(BookmarkBars, LabelsUnderTheTitleAreDrawnInFrontAndTakeRealClicks)
     EXPECT_GT(differing, 0) << "the title draws nothing where label " << i << " lies";
     EXPECT_EQ(covered, 0) << "the title covers label " << i;
 
-    realClick(box, x, y, kLeft);
+    ASSERT_TRUE(clickOnScreen(box, x, y, kLeft));
     EXPECT_TRUE(waitFor([&] { return w.pane(PaneId::Top).addressText() == full[i].address; }))
         << "label " << i << " under the title did not take the click";
     type(PaneId::Top, "http://www.replaced.example/");
-    realClick(box, x, y, kRight);
+    ASSERT_TRUE(clickOnScreen(box, x, y, kRight));
     BookmarkBar expected = full;
     expected[i] = {"Replaced", "http://www.replaced.example/"};
     EXPECT_TRUE(waitFor([&] { return captions() == captionsFile(expected); }));
@@ -350,14 +350,14 @@ TEST_F(BookmarkBars, RealClicksOnTheTitleStoreAndSaveOrOpenTheProductPage)
     ASSERT_TRUE(waitFor([&] { return titleShown(PaneId::Top); }));
     type(PaneId::Top, "http://www.alpha.example/");
     const auto [x, y] = freePointOfTheTitle(PaneId::Top);
-    realClick(title(PaneId::Top), x, y, kRight);
+    ASSERT_TRUE(clickOnScreen(title(PaneId::Top), x, y, kRight));
     BookmarkBar expected;
     expected[0] = {"Alpha", "http://www.alpha.example/"};
     EXPECT_TRUE(waitFor([&] { return std::filesystem::exists(dataFile("CaptionsQV.dll")); }));
     EXPECT_EQ(captions(), captionsFile(expected));
 
     const auto [fx, fy] = freePointOfTheTitle(PaneId::Top);
-    realClick(title(PaneId::Top), fx, fy, kLeft);
+    ASSERT_TRUE(clickOnScreen(title(PaneId::Top), fx, fy, kLeft));
     const std::string product = OutsideAddresses::builtIn().productPage;
     EXPECT_TRUE(waitFor([&] { return w.pane(PaneId::Top).addressText() == product; }));
     const std::string caption = "Zelvo by Velmarch Software - brought to you by Velmarch Software";

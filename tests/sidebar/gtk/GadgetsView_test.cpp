@@ -6,6 +6,7 @@
 #include "sidebar/gtk/GadgetsView.h"
 #include "sidebar/gtk/SidebarTestSupport.h"
 #include "support/MainWindowFixture.h"
+#include "support/ScreenEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -103,6 +104,24 @@ TEST_F(GadgetsViewTest, PhotoOfTheDayFirstTry)
     EXPECT_EQ(server.hits(pathOf(today_.retry, server)), 0);
     clickBox(*widgetNamed<Gtk::Widget>(gadgets->photoFrame(), "pix").get_parent());
     EXPECT_TRUE(topPaneShows(today_.first));
+}
+
+// The window's own photo, clicked with the mouse where it shows on screen.
+using PhotoInTheWindowTest = MainWindowTest;
+
+TEST_F(PhotoInTheWindowTest, ClickOnThePictureOpensItInTheTargetPane)
+{
+    const PhotoOfTheDayAddresses today = photoOfTheDayAddresses(addresses().photoService, localToday());
+    server.route(pathOf(today.first, server), picture(pngBytes(40, 30)));
+    openWindow();
+    auto& pix = widgetNamed<StretchedPicture>(*window, "pix");
+    ASSERT_TRUE(pix.picture());
+    ASSERT_TRUE(waitFor([&] { return pix.get_mapped() && pix.get_allocated_width() > 50; }));
+    const PaneId target = window->targetPane();
+    ASSERT_NE(window->pane(target).browser().LocationURL(), today.first);
+
+    ASSERT_TRUE(clickOnScreen(pix, pix.get_allocated_width() / 2, pix.get_allocated_height() / 2));
+    EXPECT_TRUE(waitFor([&] { return window->pane(target).browser().LocationURL() == today.first; }));
 }
 
 TEST_F(GadgetsViewTest, PhotoOfTheDayRetriesWithThePreviousYear)
@@ -293,6 +312,60 @@ TEST_F(GadgetsViewTest, BarsPaintOnlyTheirShare)
         ASSERT_GT(bar.get_allocated_width(), filled + 3);
         EXPECT_TRUE(blueAt(bar, 2));  // left of the caption drawn over the bar
         EXPECT_FALSE(blueAt(bar, filled + 2));
+    }
+    host.remove();
+}
+
+// White figures on short bars lie mostly on the frame's light background:
+// their dark outline must keep them readable there, and they stay white.
+TEST_F(GadgetsViewTest, FiguresOnShortBarsReadOffTheBar)
+{
+    struct Case {
+        const char* figure;
+        const char* bar;
+        MemoryStatus reading;
+    };
+    const Case cases[] = {
+        {"inuse", "meter2", {3, 64'000'000'000, 62'080'000'000}},
+        {"freeram", "meter", {97, 64'000'000'000, 1'920'000'000}},
+    };
+    Gtk::Window host;
+    Gtk::Widget& frame = gadgets->memoryFrame();
+    ASSERT_TRUE(showMeterAlone(host, cases[0].reading));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.figure);
+        gadgets->ShowMemoryStatus(c.reading);
+        spinFor(200ms);
+        auto& figure = widgetNamed<MeterFigure>(frame, c.figure);
+        auto& bar = widgetNamed<MeterBar>(frame, c.bar);
+        constexpr int margin = 2;
+        const Glib::RefPtr<Gdk::Pixbuf> drawn = drawnPixels(figure, margin);
+        ASSERT_TRUE(drawn);
+        // Columns of the picture right of the bar's filled part.
+        int barEnd = 0, unused = 0;
+        bar.translate_coordinates(figure, bar.filledWidth(), 0, barEnd, unused);
+        const int offBarFrom = barEnd + margin + 2;
+        ASSERT_LT(offBarFrom, drawn->get_width() / 2) << "the bar is not short";
+
+        const auto pixel = [&](int x, int y) { return drawn->get_pixels() + y * drawn->get_rowstride() + x * drawn->get_n_channels(); };
+        const auto white = [&](int x, int y) { const guint8* p = pixel(x, y); return p[0] >= 250 && p[1] >= 250 && p[2] >= 250; };
+        const auto dark = [&](int x, int y) { const guint8* p = pixel(x, y); return p[0] + p[1] + p[2] < 3 * 96; };
+        int whiteOffBar = 0, outlined = 0;
+        for (int y = 0; y < drawn->get_height(); ++y) {
+            for (int x = offBarFrom; x < drawn->get_width(); ++x) {
+                if (!white(x, y))
+                    continue;
+                ++whiteOffBar;
+                bool nearDark = false;
+                for (int dy = -2; dy <= 2; ++dy)
+                    for (int dx = -2; dx <= 2; ++dx)
+                        nearDark = nearDark || (x + dx >= 0 && y + dy >= 0 && x + dx < drawn->get_width()
+                                                && y + dy < drawn->get_height() && dark(x + dx, y + dy));
+                outlined += nearDark ? 1 : 0;
+            }
+        }
+        EXPECT_GT(whiteOffBar, 10) << figure.text() << ": no white text off the bar";
+        EXPECT_GE(outlined, whiteOffBar * 9 / 10) << figure.text() << ": white text without a dark edge";
     }
     host.remove();
 }

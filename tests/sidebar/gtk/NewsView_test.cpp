@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <string>
 #include <vector>
 
 namespace zelvo::test {
@@ -162,6 +164,108 @@ TEST_F(NewsViewTest, ButtonPressDuringTheFirstLoadKeepsListAndStoryTogether)
     for (const std::string& r : server.requests())
         photoRequests += r.rfind("/images/today/user/", 0) == 0 ? 1 : 0;
     EXPECT_EQ(photoRequests, 2);  // this year's and last year's, once
+}
+
+// Each laid-out line of `text` that does not fit the part of the box its
+// holder shows, or that begins inside a word.
+std::vector<std::string> linesOutsideTheBox(Gtk::TextView& text, Gtk::Widget& holder)
+{
+    int left = 0, top = 0;
+    text.translate_coordinates(holder, 0, 0, left, top);
+    const int shownWidth = holder.get_allocated_width() - left;
+    std::vector<std::string> faults;
+    auto buffer = text.get_buffer();
+    for (Gtk::TextIter start = buffer->begin(); !start.is_end();) {
+        Gtk::TextIter end = start;
+        if (!text.forward_display_line_end(end))
+            end = buffer->end();
+        int right = 0;
+        for (Gtk::TextIter at = start; at != end; ++at) {
+            if (g_unichar_isspace(*at))
+                continue;  // spaces at a line's end may hang past it
+            Gdk::Rectangle box;
+            text.get_iter_location(at, box);
+            int x = 0, y = 0;
+            text.buffer_to_window_coords(Gtk::TEXT_WINDOW_WIDGET, box.get_x() + box.get_width(), box.get_y(), x, y);
+            right = std::max(right, x);
+        }
+        const std::string line = buffer->get_text(start, end);
+        if (right > shownWidth)
+            faults.push_back("\"" + line + "\" reaches " + std::to_string(right) + " px of " + std::to_string(shownWidth));
+        Gtk::TextIter before = start;
+        if (!start.is_start() && before.backward_char() && !g_unichar_isspace(*before))
+            faults.push_back("\"" + line + "\" begins inside a word");
+        start = end;
+        if (!text.forward_display_line(start))
+            break;
+    }
+    return faults;
+}
+
+// A long story wraps at word boundaries inside the shown part of the box from
+// the first frame it is drawn in, at start-up and after a change of category;
+// also where the theme's scroll bar is narrower than the part cut off.
+class LongStoryTest : public NewsViewTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override
+    {
+        NewsViewTest::SetUp();
+        theme_->load_from_data(GetParam());
+        Gtk::StyleContext::add_provider_for_screen(Gdk::Screen::get_default(), theme_,
+                                                   GTK_STYLE_PROVIDER_PRIORITY_USER);
+    }
+    void TearDown() override
+    {
+        NewsViewTest::TearDown();
+        Gtk::StyleContext::remove_provider_for_screen(Gdk::Screen::get_default(), theme_);
+    }
+
+private:
+    Glib::RefPtr<Gtk::CssProvider> theme_ = Gtk::CssProvider::create();
+};
+
+INSTANTIATE_TEST_SUITE_P(Themes, LongStoryTest,
+                         ::testing::Values("", "scrollbar, scrollbar trough, scrollbar slider "
+                                                               "{ padding: 0; margin: 0; border: 0; min-width: 2px; }"));
+
+TEST_P(LongStoryTest, WrapsInsideTheBoxFromItsFirstFrame)
+{
+    const std::string stories[] = {
+        "Monday's meeting of the committee was delayed when the spokesperson said that details would follow "
+        "later in the week, after the ministers had met again with the delegates of every neighbouring state.",
+        "Negotiators representing the administration and the opposition reconvened yesterday afternoon; "
+        "spokespeople declined to characterise the atmosphere, though observers described it as constructive.",
+    };
+    server.route("/rss/topstories", feed({{"Long story here (AP)", server.url("/long1"), stories[0], "x"}}));
+    server.route("/rss/world", feed({{"Another long story (AP)", server.url("/long2"), stories[1], "x"}}));
+    openWindow(false);
+    auto& text = widgetNamed<Gtk::TextView>(*window, "NewText");
+    auto& holder = widgetNamed<Gtk::Widget>(*window, "Picture6");
+    std::string shown;
+    int frames = 0;
+    std::vector<std::string> faults;
+    text.signal_draw().connect([&](const Cairo::RefPtr<Cairo::Context>&) {
+        if (text.get_buffer()->get_text() == shown) {
+            ++frames;
+            for (std::string& fault : linesOutsideTheBox(text, holder))
+                faults.push_back(std::move(fault));
+        }
+        return false;
+    }, false);
+
+    shown = stories[0];
+    window->RunLoadSequence();
+    ASSERT_EQ(storyText(), stories[0]);
+    ASSERT_TRUE(waitFor([&] { return frames > 0; }));
+    EXPECT_EQ(faults, std::vector<std::string>{});
+
+    frames = 0;
+    faults.clear();
+    shown = stories[1];
+    click("cmdright");
+    ASSERT_EQ(storyText(), stories[1]);
+    ASSERT_TRUE(waitFor([&] { return frames > 0; }));
+    EXPECT_EQ(faults, std::vector<std::string>{});
 }
 
 } // namespace

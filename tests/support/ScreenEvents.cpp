@@ -1,0 +1,77 @@
+#include "support/ScreenEvents.h"
+
+#include "support/GuiFixture.h"
+
+#include <gdk/gdkx.h>
+#include <X11/extensions/XTest.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace zelvo::test {
+
+namespace {
+
+bool rootPoint(Gtk::Widget& widget, int x, int y, int& rootX, int& rootY)
+{
+    Gtk::Widget* top = widget.get_toplevel();
+    int inTop = 0, inTopY = 0;
+    if (!top || !top->get_window() || !widget.translate_coordinates(*top, x, y, inTop, inTopY))
+        return false;
+    top->get_window()->get_root_coords(inTop, inTopY, rootX, rootY);
+    return true;
+}
+
+Display* xTestDisplay()
+{
+    GdkDisplay* display = gdk_display_get_default();
+    if (!GDK_IS_X11_DISPLAY(display))
+        return nullptr;
+    Display* xdisplay = GDK_DISPLAY_XDISPLAY(display);
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    return XTestQueryExtension(xdisplay, &eventBase, &errorBase, &major, &minor) ? xdisplay : nullptr;
+}
+
+} // namespace
+
+bool movePointerOnScreen(Gtk::Widget& widget, int x, int y)
+{
+    Display* xdisplay = xTestDisplay();
+    int rootX = 0, rootY = 0;
+    if (!xdisplay || !widget.get_mapped() || !rootPoint(widget, x, y, rootX, rootY))
+        return false;
+    XTestFakeMotionEvent(xdisplay, -1, rootX, rootY, CurrentTime);
+    XSync(xdisplay, False);
+    // GTK must see the pointer arrive before a press, as with a real mouse.
+    spinFor(std::chrono::milliseconds(50));
+    return true;
+}
+
+bool clickOnScreen(Gtk::Widget& widget, int x, int y, guint button)
+{
+    if (!movePointerOnScreen(widget, x, y))
+        return false;
+    Display* xdisplay = xTestDisplay();
+    XTestFakeButtonEvent(xdisplay, button, True, CurrentTime);
+    XTestFakeButtonEvent(xdisplay, button, False, CurrentTime);
+    XSync(xdisplay, False);
+    spinFor(std::chrono::milliseconds(50));
+    return true;
+}
+
+Glib::RefPtr<Gdk::Pixbuf> drawnPixels(Gtk::Widget& widget, int margin)
+{
+    Gtk::Widget* top = widget.get_toplevel();
+    int left = 0, topY = 0;
+    if (!top || !top->get_window() || !widget.translate_coordinates(*top, 0, 0, left, topY))
+        return {};
+    const int x0 = std::max(0, left - margin);
+    const int y0 = std::max(0, topY - margin);
+    const int x1 = std::min(top->get_allocated_width(), left + widget.get_allocated_width() + margin);
+    const int y1 = std::min(top->get_allocated_height(), topY + widget.get_allocated_height() + margin);
+    if (x1 <= x0 || y1 <= y0)
+        return {};
+    return Gdk::Pixbuf::create(top->get_window(), x0, y0, x1 - x0, y1 - y0);
+}
+
+} // namespace zelvo::test

@@ -1,0 +1,24 @@
+#pragma once
+
+// What a user does and sees through the X server itself: the pointer is moved
+// and its buttons pressed with the XTest extension, so the event reaches
+// whatever window lies on screen at that point, and pictures are read back
+// from the display.
+
+#include <gtkmm.h>
+
+namespace zelvo::test {
+
+// Moves the pointer to `x`,`y` in `widget`, as a user's mouse would (hover).
+// False when the display has no XTest or the widget is not on screen.
+bool movePointerOnScreen(Gtk::Widget& widget, int x, int y);
+
+// Moves the pointer to `x`,`y` in `widget` and clicks `button` there.
+// False when the display has no XTest or the widget is not on screen.
+bool clickOnScreen(Gtk::Widget& widget, int x, int y, guint button = 1);
+
+// The pixels shown on screen for `widget`'s allocation, widened by `margin`
+// on each side (clamped to its toplevel window).
+Glib::RefPtr<Gdk::Pixbuf> drawnPixels(Gtk::Widget& widget, int margin = 0);
+
+} // namespace zelvo::test
