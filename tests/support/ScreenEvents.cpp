@@ -56,6 +56,11 @@ bool clickOnScreen(Gtk::Widget& widget, int x, int y, guint button)
     XTestFakeButtonEvent(xdisplay, button, False, CurrentTime);
     XSync(xdisplay, False);
     spinFor(std::chrono::milliseconds(50));
+    // Out of the way, so no tooltip or hover shows in what later tests read from the screen.
+    Screen* screen = DefaultScreenOfDisplay(xdisplay);
+    XTestFakeMotionEvent(xdisplay, -1, WidthOfScreen(screen) - 1, HeightOfScreen(screen) - 1, CurrentTime);
+    XSync(xdisplay, False);
+    spinFor(std::chrono::milliseconds(20));
     return true;
 }
 

@@ -119,22 +119,24 @@ TEST(PictureWindows, ShowTheirPicturesOnScreen)
     struct Case {
         const char* name;
         std::function<std::unique_ptr<Gtk::Window>()> open;
-        const char* picture;
+        const char* picture;  // under data/
         int widthTwips;
         int pictureHeightTwips;
     };
     const Case cases[] = {
-        {"frmSplash", [] { return std::make_unique<StartupSplash>(); }, "/org/zelvo/Zelvo/pictures/startup.jpg",
+        {"frmSplash", [] { return std::make_unique<StartupSplash>(); }, "pictures/startup.jpg",
          6435, 3945},
-        {"splash", [] { return std::make_unique<ExitSplash>([] {}); }, "/org/zelvo/Zelvo/pictures/exit.jpg", 5520,
+        {"splash", [] { return std::make_unique<ExitSplash>([] {}); }, "pictures/exit.jpg", 5520,
          5700},
-        {"Form1", [] { return std::make_unique<PictureForm>([] {}); }, "/org/zelvo/Zelvo/pictures/picture.jpg", 5925,
+        {"Form1", [] { return std::make_unique<PictureForm>([] {}); }, "pictures/picture.jpg", 5925,
          5790},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const auto picture = Gdk::Pixbuf::create_from_resource(c.picture, twipsToPixels(c.widthTwips),
-                                                               twipsToPixels(c.pictureHeightTwips), false);
+        // The artwork as it stands in the source tree, scaled as the window shows it.
+        const auto picture = Gdk::Pixbuf::create_from_file(std::string(ZELVO_SOURCE_DIR "/data/") + c.picture,
+                                                           twipsToPixels(c.widthTwips),
+                                                           twipsToPixels(c.pictureHeightTwips), false);
         const auto black = Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, false, 8, picture->get_width(),
                                                picture->get_height());
         black->fill(0x000000ff);
