@@ -28,11 +28,18 @@ inline Display* xDisplay()
     return GDK_DISPLAY_XDISPLAY(gdk_display_get_default());
 }
 
+// Arrives in two steps, as a mouse does: GTK may take the first motion into
+// a window as entering it only, without a motion event for the widget there.
 inline void realMove(Gtk::Widget& widget, int x, int y)
 {
     const auto [sx, sy] = screenPoint(widget, x, y);
-    XTestFakeMotionEvent(xDisplay(), -1, sx, sy, CurrentTime);
-    XFlush(xDisplay());
+    for (const int step : {1, 0}) {
+        XTestFakeMotionEvent(xDisplay(), -1, sx - step, sy, CurrentTime);
+        XSync(xDisplay(), False);
+        const gint64 until = g_get_monotonic_time() + 50000;
+        while (g_get_monotonic_time() < until)
+            g_main_context_iteration(nullptr, FALSE);
+    }
 }
 
 // A press and release of `button` with the pointer at (x, y) of `widget`.
