@@ -40,10 +40,13 @@ bool movePointerOnScreen(Gtk::Widget& widget, int x, int y)
     int rootX = 0, rootY = 0;
     if (!xdisplay || !widget.get_mapped() || !rootPoint(widget, x, y, rootX, rootY))
         return false;
-    XTestFakeMotionEvent(xdisplay, -1, rootX, rootY, CurrentTime);
-    XSync(xdisplay, False);
-    // GTK must see the pointer arrive before a press, as with a real mouse.
-    spinFor(std::chrono::milliseconds(50));
+    // In two steps, as a mouse arrives: GTK may take the first motion into a
+    // window as entering it only, and it must see the pointer before a press.
+    for (const int step : {1, 0}) {
+        XTestFakeMotionEvent(xdisplay, -1, rootX - step, rootY, CurrentTime);
+        XSync(xdisplay, False);
+        spinFor(std::chrono::milliseconds(50));
+    }
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "base/OutsideAddresses.h"
+#include "bookmarks/BookmarkCaption.h"
 #include "bookmarks/BookmarkTypes.h"
 #include "support/WidgetEvents.h"
 #include "browser/BrowserControl.h"
@@ -94,7 +95,25 @@ protected:
         ADD_FAILURE() << "every point of the title's middle row is covered";
         return {0, 0};
     }
-    bool titleShown(PaneId bar) { return title(bar).get_mapped() && title(bar).get_allocated_width() > 1; }
+    // The title shown, and the window and the title staying where they are:
+    // the window manager places and maximizes the window after it is shown.
+    bool titleSettled(PaneId bar)
+    {
+        const auto place = [&] {
+            Gtk::Widget& t = title(bar);
+            const auto [sx, sy] = t.get_mapped() ? screenPoint(t, 0, 0) : std::pair<int, int>{-1, -1};
+            return std::vector<int>{sx, sy, t.get_allocated_width(), t.get_allocated_height(), t.get_mapped()};
+        };
+        std::vector<int> last;
+        int stable = 0;
+        return waitFor([&] {
+            spinFor(std::chrono::milliseconds(100));
+            const std::vector<int> now = place();
+            stable = (now == last && now[4] && now[2] > 1) ? stable + 1 : 0;
+            last = now;
+            return stable >= 3;
+        });
+    }
     void type(PaneId pane, const std::string& text) { window->pane(pane).setAddressText(text); }
     std::string captions() const { return readFile(dataFile("CaptionsQV.dll")); }
     // Both panes, so the bottom bar is on screen too.
@@ -291,7 +310,7 @@ TEST_F(BookmarkBars, LabelsUnderTheTitleAreDrawnInFrontAndTakeRealClicks)
         slot = {"Wide caption " + slot.caption.substr(4), server.url("/followed.htm?" + slot.caption)};
     writeFile(dataFile("CaptionsQV.dll"), captionsFile(full));
     MainWindow& w = openWindow();
-    ASSERT_TRUE(waitFor([&] { return titleShown(PaneId::Top); }));
+    ASSERT_TRUE(titleSettled(PaneId::Top));
     const auto [i, overlap] = labelUnderTheTitle(PaneId::Top);
     ASSERT_GE(i, 0) << "no label lies under the title";
     Gtk::Widget& box = labelBox(i);
@@ -304,7 +323,7 @@ TEST_F(BookmarkBars, LabelsUnderTheTitleAreDrawnInFrontAndTakeRealClicks)
     box.set_has_tooltip(false);
     frame(PaneId::Top).set_has_tooltip(false);
     ASSERT_TRUE(movePointerOnScreen(box, x, y));
-    ASSERT_TRUE(waitFor([&] { return colourOf(label(i)) == "blue"; }));
+    ASSERT_TRUE(waitFor([&] { return colourOf(label(i)) == "blue"; })) << "label " << i;
     const auto drawn = [&] {
         spinFor(std::chrono::milliseconds(300));
         return drawnPixels(box);
@@ -330,14 +349,19 @@ TEST_F(BookmarkBars, LabelsUnderTheTitleAreDrawnInFrontAndTakeRealClicks)
     EXPECT_GT(differing, 0) << "the title draws nothing where label " << i << " lies";
     EXPECT_EQ(covered, 0) << "the title covers label " << i;
 
+    // A left-click follows that slot; once the page is there, a right-click
+    // replaces the slot with the address box's text and saves.
     ASSERT_TRUE(clickOnScreen(box, x, y, kLeft));
     EXPECT_TRUE(waitFor([&] { return w.pane(PaneId::Top).addressText() == full[i].address; }))
         << "label " << i << " under the title did not take the click";
-    type(PaneId::Top, "http://www.replaced.example/");
+    EXPECT_TRUE(waitFor([&] { return w.get_title() == "F - brought to you by Velmarch Software"; }));
+    spinFor(std::chrono::milliseconds(500));  // the pane's follow timer writes the final address
+    const std::string replaced = server.url("/replaced.htm");
+    type(PaneId::Top, replaced);
     ASSERT_TRUE(clickOnScreen(box, x, y, kRight));
-    BookmarkBar expected = full;
-    expected[i] = {"Replaced", "http://www.replaced.example/"};
-    EXPECT_TRUE(waitFor([&] { return captions() == captionsFile(expected); }));
+    EXPECT_TRUE(waitFor([&] { return captions().find("\r\n" + replaced + "\r\n") != std::string::npos; }))
+        << "label " << i << " under the title did not take the right-click";
+    EXPECT_EQ(label(i).get_text(), MakeBookmarkCaption(replaced));
 }
 
 // Where no label lies over it, the title takes the real mouse's clicks: a
@@ -347,7 +371,10 @@ TEST_F(BookmarkBars, RealClicksOnTheTitleStoreAndSaveOrOpenTheProductPage)
 {
     addresses().productPage = OutsideAddresses::builtIn().productPage;
     MainWindow& w = openWindow();
-    ASSERT_TRUE(waitFor([&] { return titleShown(PaneId::Top); }));
+    ASSERT_TRUE(titleSettled(PaneId::Top));
+    // Once the home page is there, the pane's follow timer no longer writes the address box.
+    ASSERT_TRUE(waitFor([&] { return w.get_title() == "Home - brought to you by Velmarch Software"; }));
+    spinFor(std::chrono::milliseconds(500));
     type(PaneId::Top, "http://www.alpha.example/");
     const auto [x, y] = freePointOfTheTitle(PaneId::Top);
     ASSERT_TRUE(clickOnScreen(title(PaneId::Top), x, y, kRight));

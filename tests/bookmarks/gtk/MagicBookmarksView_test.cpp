@@ -160,6 +160,18 @@ TEST_F(MagicBookmarksList, TooltipShowsTheSelectedEntryNotTheOneUnderTheMouse)
     EXPECT_EQ(list().get_tooltip_text(), "http://www.site0.example/");
 }
 
+// The file ends after the last entry's caption: that entry is listed, and the
+// tooltip stays on the address read before it.
+TEST_F(MagicBookmarksList, AShortFileLeavesTheTooltipOnTheLastAddressRead)
+{
+    writeFile(dataFile("MBCounter.dll"), " 2 \r\n");
+    writeFile(dataFile("MBQV.dll"), entriesFile(numberedEntries(2)) + "Site2\r\n");
+    openWindow();
+    ASSERT_EQ(rows(), 3);
+    EXPECT_EQ(rowText(2), "Site2");
+    EXPECT_EQ(list().get_tooltip_text(), "http://www.site1.example/");
+}
+
 TEST_F(MagicBookmarksList, OpensInTheTopPaneOrInTheBottomPaneWhenOnlyItIsShown)
 {
     server.route("/one.htm", LoopbackServer::Response{.body = "<html>one</html>"});
