@@ -34,6 +34,12 @@ Display* xTestDisplay()
 
 } // namespace
 
+std::pair<int, int> screenPoint(Gtk::Widget& widget, int x, int y)
+{
+    int rootX = -1, rootY = -1;
+    return rootPoint(widget, x, y, rootX, rootY) ? std::pair{rootX, rootY} : std::pair{-1, -1};
+}
+
 bool movePointerOnScreen(Gtk::Widget& widget, int x, int y)
 {
     Display* xdisplay = xTestDisplay();

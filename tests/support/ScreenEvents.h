@@ -7,7 +7,12 @@
 
 #include <gtkmm.h>
 
+#include <utility>
+
 namespace zelvo::test {
+
+// Where `x`,`y` of `widget` lies on the screen ({-1, -1} when it is not on screen).
+std::pair<int, int> screenPoint(Gtk::Widget& widget, int x, int y);
 
 // Moves the pointer to `x`,`y` in `widget`, as a user's mouse would (hover).
 // False when the display has no XTest or the widget is not on screen.
