@@ -67,8 +67,8 @@ TEST_F(MainWindowLoad, ClosingWritesTheNotesAndZipFiles)
     w.onClosing = [&] { closing = true; };
     w.close();
     EXPECT_TRUE(waitFor([&] { return closing; }));
-    EXPECT_EQ(readFile(dataFile("NotesQV.dll")), "first\r\nsecond\r\n");
-    EXPECT_EQ(readFile(dataFile("ZipQV.dll")), "90210\r\n");
+    EXPECT_EQ(savedFile("NotesQV.dll"), "first\r\nsecond\r\n");
+    EXPECT_EQ(savedFile("ZipQV.dll"), "90210\r\n");
 }
 
 } // namespace

@@ -36,7 +36,7 @@ protected:
     Gtk::Widget& labelBox(int i, PaneId bar = PaneId::Top) { return *label(i, bar).get_parent(); }
     Gtk::Widget& titleBox(PaneId bar) { return *named(bar == PaneId::Top ? "lblBP1" : "lblBP2").get_parent(); }
     void type(PaneId pane, const std::string& text) { window->pane(pane).setAddressText(text); }
-    std::string captions() const { return readFile(dataFile("CaptionsQV.dll")); }
+    std::string captions() const { return savedFile("CaptionsQV.dll"); }
     // Both panes, so the bottom bar is on screen too.
     void split()
     {
@@ -134,7 +134,7 @@ TEST_F(BookmarkBars, EmptyAddressBoxStoresNothingThroughLabelOrFrame)
     type(PaneId::Top, "");
     pressButton(labelBox(3), kRight);
     pressButton(named("BM1"), kRight);
-    EXPECT_FALSE(std::filesystem::exists(dataFile("CaptionsQV.dll")));
+    EXPECT_FALSE(savedFileExists("CaptionsQV.dll"));
     EXPECT_EQ(label(3).get_text(), "");
 }
 
@@ -145,7 +145,7 @@ TEST_F(BookmarkBars, TitleStoreWaitsForTheNextSave)
     type(PaneId::Bottom, "http://www.alpha.example/");
     pressButton(titleBox(PaneId::Bottom), kRight);
     EXPECT_EQ(label(0, PaneId::Bottom).get_text(), "Alpha");
-    EXPECT_FALSE(std::filesystem::exists(dataFile("CaptionsQV.dll")));
+    EXPECT_FALSE(savedFileExists("CaptionsQV.dll"));
 
     type(PaneId::Bottom, "http://www.bravo.example/");
     pressButton(named("BM2"), kRight);
@@ -189,7 +189,7 @@ TEST_F(BookmarkBars, FrameAndTitleClicksGoToTheProductSite)
     pressButton(titleBox(PaneId::Bottom), 2);
     EXPECT_EQ(w.pane(PaneId::Bottom).addressText(), product);
     EXPECT_TRUE(waitFor([&] { return w.pane(PaneId::Bottom).browser().LocationURL() == "http://" + product; }));
-    EXPECT_FALSE(std::filesystem::exists(dataFile("CaptionsQV.dll")));
+    EXPECT_FALSE(savedFileExists("CaptionsQV.dll"));
 }
 
 TEST_F(BookmarkBars, HoverTurnsLabelsBlueAndTheFrameOrBackgroundTurnsThemBlack)
