@@ -55,6 +55,7 @@ void Recorder::iterationStarted(Clock::time_point now)
     inIteration_ = true;
     iterationStart_ = now;
     spans_.clear();
+    samples_.clear();
 }
 
 void Recorder::iterationEnded(Clock::time_point now)
@@ -73,7 +74,7 @@ void Recorder::iterationEnded(Clock::time_point now)
         return;
     std::vector<Span> spans = spans_;
     std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.ms > b.ms; });
-    s.stalls.push_back({msBetween(s.start, iterationStart_), ms, std::move(spans)});
+    s.stalls.push_back({msBetween(s.start, iterationStart_), ms, std::move(spans), std::move(samples_)});
 }
 
 void Recorder::enter(std::string label, Clock::time_point now)
@@ -91,6 +92,12 @@ void Recorder::leave(Clock::time_point now)
     // The parent's own time goes on from here.
     if (!open_.empty())
         open_.back().since = now;
+}
+
+void Recorder::noteSample(std::string what)
+{
+    if (inIteration_)
+        samples_.push_back(std::move(what));
 }
 
 void Recorder::startScenario(std::string name)
@@ -150,6 +157,8 @@ std::string report(const std::vector<ScenarioFigures>& figures)
             }
             std::snprintf(line, sizeof line, "  %7.1f ms  (unlabelled: GLib, GTK, WebKit)\n", std::max(0.0, s.ms - labelled));
             out += line;
+            for (const std::string& what : s.sampled)
+                out += "  running when sampled: " + what + "\n";
         }
     return out;
 }

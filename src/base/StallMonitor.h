@@ -25,6 +25,9 @@ struct Stall {
     double atMs = 0;  // since the scenario started
     double ms = 0;
     std::vector<Span> spans;  // the longest first; the rest of the time is unlabelled
+    // What was running when a sampler looked in while the iteration was
+    // already long (the event source being dispatched, whether labelled or not).
+    std::vector<std::string> sampled;
 };
 
 struct ScenarioFigures {
@@ -47,6 +50,8 @@ public:
     void iterationEnded(Clock::time_point now);
     void enter(std::string label, Clock::time_point now);
     void leave(Clock::time_point now);
+    // What a sampler saw running during the current iteration.
+    void noteSample(std::string what);
 
     // Ends the current scenario and starts the next under `name`.
     void startScenario(std::string name);
@@ -69,6 +74,7 @@ private:
 
     std::vector<Open> open_;
     std::vector<Span> spans_;
+    std::vector<std::string> samples_;
     bool inIteration_ = false;
     Clock::time_point iterationStart_;
     std::vector<Scenario> scenarios_;

@@ -2,9 +2,15 @@
 
 #include <gtk/gtk.h>
 
+#include <atomic>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
+#include <thread>
+
+#include <pthread.h>
 
 namespace zelvo::ui {
 
@@ -19,16 +25,89 @@ struct Dispatchers {
     decltype(GSourceFuncs::dispatch) io = nullptr;
 } gOriginal;
 
+// The sampler: a thread that, while an iteration has run past 16 ms (and
+// again every 32 ms after), signals the main thread, whose handler notes the
+// event source being dispatched at that moment. It names what the dispatch
+// wrappers cannot: sources with functions of their own (WebKit's run loop,
+// GDK's X events, GIO's sockets).
+constexpr int kMaxSamples = 4;
+constexpr std::size_t kSampleChars = 96;
+std::atomic<bool> gInIteration{false};
+std::atomic<std::int64_t> gIterationStartNs{0};
+std::atomic<int> gSamplesAsked{0};
+std::atomic<int> gSamplesTaken{0};
+char gSamples[kMaxSamples][kSampleChars];
+pthread_t gMainThread;
+
+std::int64_t nowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(stalls::Clock::now().time_since_epoch()).count();
+}
+
+// On the main thread, in a signal handler: reads two fields and copies bytes.
+void takeSample(int)
+{
+    const int k = gSamplesTaken.load();
+    if (!gInIteration.load() || k >= kMaxSamples)
+        return;
+    GSource* source = g_main_current_source();
+    const char* name = source ? g_source_get_name(source) : nullptr;
+    const char* what = source ? (name ? name : "(an unnamed source)") : "(no source: between dispatches)";
+    std::strncpy(gSamples[k], what, kSampleChars - 1);
+    gSamples[k][kSampleChars - 1] = '\0';
+    gSamplesTaken = k + 1;
+}
+
+int samplerSignal()
+{
+    return SIGRTMIN + 7;
+}
+
+void runSampler()
+{
+    for (;;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        if (!gInIteration.load())
+            continue;
+        const std::int64_t ranMs = (nowNs() - gIterationStartNs.load()) / 1'000'000;
+        const int asked = gSamplesAsked.load();
+        if (asked < kMaxSamples && ranMs > stalls::kStallThreshold.count() + 32 * asked) {
+            gSamplesAsked = asked + 1;
+            pthread_kill(gMainThread, samplerSignal());
+        }
+    }
+}
+
+void startSampler()
+{
+    gMainThread = pthread_self();
+    struct sigaction action {};
+    action.sa_handler = takeSample;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    sigaction(samplerSignal(), &action, nullptr);
+    std::thread(runSampler).detach();
+}
+
 gint watchedPoll(GPollFD* fds, guint n, gint timeout)
 {
     // Runs on whichever thread iterates the default context: only the
     // main thread's recorder hears of it.
     stalls::Recorder* recorder = stalls::activeRecorder();
-    if (recorder)
+    if (recorder) {
+        gInIteration = false;
+        for (int k = 0; k < gSamplesTaken.load(); ++k)
+            recorder->noteSample(gSamples[k]);
         recorder->iterationEnded(stalls::Clock::now());
+    }
     const gint ready = gPoll(fds, n, timeout);
-    if (recorder)
+    if (recorder) {
         recorder->iterationStarted(stalls::Clock::now());
+        gSamplesAsked = 0;
+        gSamplesTaken = 0;
+        gIterationStartNs = nowNs();
+        gInIteration = true;
+    }
     return ready;
 }
 
@@ -111,6 +190,7 @@ void installStallWatch(stalls::Recorder& recorder)
     g_idle_funcs.dispatch = dispatchIdle;
     g_io_watch_funcs.dispatch = dispatchIo;
     gdk_event_handler_set(handleEvent, nullptr, nullptr);
+    startSampler();
 }
 
 bool startStallWatchFromEnvironment()

@@ -33,6 +33,7 @@ TEST_F(StallRecorderTest, OnlyIterationsOverSixteenMillisecondsAreStallsAndNamed
     recorder.enter("SaveUserData", t(103));
     recorder.leave(t(110));
     recorder.leave(t(112));
+    recorder.noteSample("[WebKit] RunLoop work");
     recorder.iterationEnded(t(130));
     const ScenarioFigures& f = last();
     EXPECT_EQ(f.name, "clicks");
@@ -47,7 +48,10 @@ TEST_F(StallRecorderTest, OnlyIterationsOverSixteenMillisecondsAreStallsAndNamed
     EXPECT_NEAR(s.spans[0].ms, 7, 0.01);
     EXPECT_EQ(s.spans[1].path, "event button-press BM1");
     EXPECT_NEAR(s.spans[1].ms, 4, 0.01);
-    EXPECT_NE(report(recorder.figures()).find("event button-press BM1 > SaveUserData"), std::string::npos);
+    EXPECT_EQ(s.sampled, std::vector<std::string>{"[WebKit] RunLoop work"});
+    const std::string text = report(recorder.figures());
+    EXPECT_NE(text.find("event button-press BM1 > SaveUserData"), std::string::npos);
+    EXPECT_NE(text.find("[WebKit] RunLoop work"), std::string::npos);
 }
 
 // A handler that runs a nested main loop (the load sequence's waits) splits
