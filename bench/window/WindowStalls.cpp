@@ -93,7 +93,10 @@ public:
         sidebar();
         resizeMaximized();
         recorder_.startScenario("shut-down (the window closes, saves finish)");
-        window_.reset();
+        {
+            const stalls::Scope scope("bench: destroy the window");
+            window_.reset();
+        }
         spinFor(100ms);
     }
 
@@ -151,7 +154,10 @@ private:
             window_->RunLoadSequence();
         }
         recorder_.startScenario("start-up after the main window shows");
-        window_->show();
+        {
+            const stalls::Scope scope("bench: show the window");
+            window_->show();
+        }
         require(waitFor([&] { return window_->get_mapped(); }), "the main window never showed");
         require(waitFor([&] { return window_->pane(PaneId::Top).browser().LocationURL() == server_.url("/home.htm"); }),
                 "the home page never loaded");
@@ -194,11 +200,14 @@ private:
             last.push_back(9999);
             list.get_selection()->select(last);
             {
-                const stalls::Scope scope("bench: Delete from the menu of MBlist");
+                const stalls::Scope scope("bench: right-click on MBlist (its menu pops up)");
                 test::pressButton(list, kRight);
-                GList* menus = gtk_menu_get_for_attach_widget(GTK_WIDGET(list.gobj()));
-                require(menus != nullptr, "no menu on MBlist");
-                GtkMenuShell* menu = GTK_MENU_SHELL(menus->data);
+            }
+            GList* menus = gtk_menu_get_for_attach_widget(GTK_WIDGET(list.gobj()));
+            require(menus != nullptr, "no menu on MBlist");
+            GtkMenuShell* menu = GTK_MENU_SHELL(menus->data);
+            {
+                const stalls::Scope scope("bench: Delete chosen from the menu");
                 gtk_menu_shell_activate_item(menu, test::findWidget(GTK_WIDGET(menu), "mnuDelete"), TRUE);
             }
             spinFor(100ms);
@@ -288,7 +297,6 @@ int main(int argc, char** argv)
     setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
     setenv("XDG_CACHE_HOME", (home / "cache").c_str(), 1);
-    setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 1);
     setenv("GSETTINGS_BACKEND", "memory", 1);
     if (!gtk_init_check(&argc, &argv)) {
         std::fprintf(stderr, "WindowStalls_bench: no display (run it through bench/window/run-on-own-display.sh)\n");

@@ -1,5 +1,6 @@
 #include "ui/StallWatch.h"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 
 #include <atomic>
@@ -201,6 +202,14 @@ bool startStallWatchFromEnvironment()
     reportFile() = file;
     static stalls::Recorder recorder;
     installStallWatch(recorder);
+    // Harnesses end the program with SIGTERM: the report is written first.
+    g_unix_signal_add(
+        SIGTERM,
+        [](gpointer) -> gboolean {
+            writeStallReport();
+            std::_Exit(128 + SIGTERM);
+        },
+        nullptr);
     return true;
 }
 

@@ -14,7 +14,8 @@ namespace zelvo::ui {
 void installStallWatch(stalls::Recorder& recorder);
 
 // The program's switch: with ZELVO_STALL_REPORT set to a file name, the run
-// is watched and `writeStallReport` writes the report there at the end.
+// is watched and `writeStallReport` writes the report there at the end (or
+// at SIGTERM, which then ends the program).
 // Returns whether it is on.
 bool startStallWatchFromEnvironment();
 void markStallScenario(const std::string& name);
