@@ -77,7 +77,9 @@ void UserDataStore::LoadNotes(UserData& data) const
 {
     data.Notes.clear();
     data.NotesCutShort = false;
-    const auto text = datafile::readText(dir_.file(kNotesFile), kMaxNotesBytes);
+    data.NotesInWindows1252 = false;
+    bool windows1252 = false;
+    const auto text = datafile::readText(dir_.file(kNotesFile), kMaxNotesBytes, &windows1252);
     if (!text)
         return;
     std::error_code ec;
@@ -92,6 +94,8 @@ void UserDataStore::LoadNotes(UserData& data) const
         if (line.size() + 4 > datafile::kMaxLineBytes)
             data.NotesCutShort = true;
     }
+    // A file past the line limit is meant to shrink to it at the next save.
+    data.NotesInWindows1252 = windows1252 && !lines.next(line);
 }
 
 void UserDataStore::LoadZipCode(UserData& data) const
@@ -116,14 +120,17 @@ void UserDataStore::LoadMagicBookmarkIndex(UserData& data) const
 void UserDataStore::LoadMagicBookmarks(UserData& data) const
 {
     data.MagicBookmarks.clear();
+    data.LastMagicBookmarkAddressMissing = false;
     const auto text = datafile::readText(dir_.file(kMagicBookmarksFile), kMaxMagicBookmarksBytes);
     const int announced = std::min(data.LastMagicBookmarkIndex.value_or(0), kMagicBookmarkCapacity - 1);
     if (text) {
         datafile::LineReader lines(*text);
         MagicBookmark entry;
         for (int i = 0; i <= announced && lines.next(entry.caption); ++i) {
-            if (!lines.next(entry.address))
+            if (!lines.next(entry.address)) {
                 entry.address.clear();
+                data.LastMagicBookmarkAddressMissing = true;
+            }
             data.MagicBookmarks.push_back(std::move(entry));
             entry = {};
         }

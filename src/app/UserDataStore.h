@@ -18,13 +18,24 @@ struct UserData {
     std::string ZipCode = std::string(kDefaultZipCode); // empty: unset
     MagicBookmarkIndex LastMagicBookmarkIndex;
     MagicBookmarkTable MagicBookmarks;
+    // The file ended after the last entry's caption line: the list's tooltip
+    // stays on the address read before it.
+    bool LastMagicBookmarkAddressMissing = false;
 
     // The notes file was larger than Zelvo reads (a line over 1 MiB, or over
     // 8 MiB in all): what was loaded is only part of it.
     bool NotesCutShort = false;
+    // The notes file was read whole as Windows-1252 (the Windows program's
+    // encoding): written back as UTF-8 it would change although the notes did not.
+    bool NotesInWindows1252 = false;
     // Leave the notes file as it is on disk when saving (set while the notes
-    // were cut short and the user has not edited them, so nothing is lost).
+    // were cut short or are in Windows-1252 and the user has not edited them,
+    // so nothing is lost and the file stays byte for byte).
     bool KeepNotesFile = false;
+
+    // Whether a save should leave the notes file as it is while the user has
+    // not edited the notes.
+    bool NotesFileKeptUntilEdited() const { return NotesCutShort || NotesInWindows1252; }
 
     static constexpr std::string_view kDefaultZipCode = "10001";
 };
@@ -75,7 +86,8 @@ public:
     void LoadZipCode(UserData& data) const;
     void LoadMagicBookmarkIndex(UserData& data) const;
     // Reads the entries LastMagicBookmarkIndex announces, then sets the index
-    // to the last entry read so the list and the table stay in step.
+    // to the last entry read so the list and the table stay in step. A last
+    // entry whose address line is missing gets an empty address.
     void LoadMagicBookmarks(UserData& data) const;
     // All five readers in order, starting from the defaults.
     UserData LoadAll(BookmarkBarLabels* labels = nullptr) const;

@@ -1,5 +1,6 @@
 #include "base/DataFileText.h"
 
+#include "base/Text.h"
 #include "base/Utf8.h"
 
 #include <algorithm>
@@ -76,23 +77,10 @@ std::size_t characterBoundaryAtOrBefore(std::string_view text, std::size_t maxBy
     return end;
 }
 
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-std::string_view trimSpaces(std::string_view s)
-{
-    while (!s.empty() && isSpace(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && isSpace(s.back()))
-        s.remove_suffix(1);
-    return s;
-}
 
 } // namespace
 
-std::optional<std::string> readText(const std::filesystem::path& path, std::size_t maxBytes)
+std::optional<std::string> readText(const std::filesystem::path& path, std::size_t maxBytes, bool* windows1252)
 {
     std::string bytes;
     bool cut = false;
@@ -101,6 +89,8 @@ std::optional<std::string> readText(const std::filesystem::path& path, std::size
     if (cut)
         dropUnfinishedCharacter(bytes);
     std::erase(bytes, '\0');
+    if (windows1252)
+        *windows1252 = !utf8::isValid(bytes);
     return utf8::fromLegacyBytes(bytes);
 }
 
@@ -121,17 +111,17 @@ bool LineReader::next(std::string& line)
 
 std::string firstField(std::string_view line)
 {
-    line = trimSpaces(line);
+    line = text::trim(line);
     if (!line.empty() && line.front() == '"') {
         line.remove_prefix(1);
         return std::string(line.substr(0, line.find('"')));
     }
-    return std::string(trimSpaces(line.substr(0, line.find(','))));
+    return std::string(text::trim(line.substr(0, line.find(','))));
 }
 
 std::optional<int> parseNumber(std::string_view field)
 {
-    field = trimSpaces(field);
+    field = text::trim(field);
     if (!field.empty() && field.front() == '+')
         field.remove_prefix(1);
     long long value = 0;
@@ -156,7 +146,7 @@ void LineWriter::value(std::string_view text)
 void LineWriter::field(std::string_view text)
 {
     const bool needsQuotes = text.find(',') != std::string_view::npos
-        || (!text.empty() && (isSpace(text.front()) || isSpace(text.back()) || text.front() == '"'));
+        || (!text.empty() && (text::isOneOf(text.front(), text::kBlanks) || text::isOneOf(text.back(), text::kBlanks) || text.front() == '"'));
     if (!needsQuotes)
         return value(text);
     out_ += '"';

@@ -18,7 +18,9 @@ constexpr std::size_t kMaxLineBytes = 1u << 20;
 // The file as UTF-8 text, at most maxBytes of it. NUL bytes are dropped; a
 // file that is not valid UTF-8 is read as Windows-1252. Returns nothing when
 // the file is missing or is not a regular file (a FIFO would block the reader).
-std::optional<std::string> readText(const std::filesystem::path& path, std::size_t maxBytes);
+// `windows1252`, when given, tells whether the file was read as Windows-1252.
+std::optional<std::string> readText(const std::filesystem::path& path, std::size_t maxBytes,
+                                    bool* windows1252 = nullptr);
 
 class LineReader {
 public:

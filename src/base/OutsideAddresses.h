@@ -17,7 +17,7 @@ struct OutsideAddresses {
     std::string donation;           // scheme and host of the donation service
     std::string paymentAddress;     // e-mail address named in the donation query
     std::string submissionAddress;  // e-mail address for Quick Bookmarks submissions
-    std::string productPage;        // product page as a bookmark bar shows it, "www." first
+    std::string productPage;        // product page as a bookmark bar's click opens it; the maker's site unless set
 
     // The maker's site address of a page, e.g. page("ZelvoStatus.htm").
     std::string makerPage(const std::string& path) const;

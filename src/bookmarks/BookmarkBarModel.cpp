@@ -96,13 +96,13 @@ BookmarkStoreResult BookmarkBarModel::StoreIntoFirstFreeSlot(const std::string& 
     return StoreIntoSlot(*slot, addressText);
 }
 
-BookmarkStoreResult BookmarkBarModel::StoreIntoFirstFreeSlotWithoutSaving(const std::string& addressText)
+BookmarkStoreResult BookmarkBarModel::StoreIntoFirstFreeSlotFromTitle(const std::string& addressText)
 {
     const std::optional<int> slot = FirstEmptySlot();
     if (!slot)
         return {};
     fill(*slot, MakeBookmarkCaption(addressText), addressText);
-    return {slot, false};
+    return {slot, true};
 }
 
 std::optional<std::string> BookmarkBarModel::FollowSlot(int i) const

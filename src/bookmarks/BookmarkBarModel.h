@@ -40,7 +40,7 @@ struct BookmarkStoreResult {
 // navigating the results ask for; the bar always drives its own pane.
 class BookmarkBarModel {
 public:
-    // productPage: the product's site as the bar navigates to it ("www." first).
+    // productPage: the product's site as the bar navigates to it and its pane's address box shows it.
     explicit BookmarkBarModel(std::string productPage);
 
     // Shows a bar read from the data files.
@@ -64,8 +64,8 @@ public:
     // bar or an empty address.
     BookmarkStoreResult StoreIntoFirstFreeSlot(const std::string& addressText);
     // Right-click on the title: the first free slot, even for an empty
-    // address, and not saved until the next save for another reason.
-    BookmarkStoreResult StoreIntoFirstFreeSlotWithoutSaving(const std::string& addressText);
+    // address, saved like any other store so it is not lost at close.
+    BookmarkStoreResult StoreIntoFirstFreeSlotFromTitle(const std::string& addressText);
 
     // Left-click on label i: the address to put into the address box and to
     // navigate to (possibly empty); none for an index outside 0..25.

@@ -10,10 +10,11 @@ MagicAddButtonsEnabled MagicAddButtonsState(bool topVisible, bool bottomVisible,
     return {topVisible && (bottomVisible || topEnabled), bottomVisible};
 }
 
-void MagicBookmarks::Load(MagicBookmarkTable table, MagicBookmarkIndex lastIndex)
+void MagicBookmarks::Load(MagicBookmarkTable table, MagicBookmarkIndex lastIndex, bool lastAddressMissing)
 {
     table_ = std::move(table);
     lastIndex_ = lastIndex;
+    lastAddressMissing_ = lastAddressMissing && !table_.empty();
     if (!table_.empty() || lastIndex_)
         syncIndex();
 }
@@ -62,9 +63,10 @@ std::optional<std::string> MagicBookmarks::Tooltip(std::optional<int> listIndex)
 
 std::optional<std::string> MagicBookmarks::TooltipAfterLoad() const
 {
-    if (table_.empty())
+    const int addressesRead = static_cast<int>(table_.size()) - (lastAddressMissing_ ? 1 : 0);
+    if (addressesRead == 0)
         return std::nullopt;
-    return Tooltip(static_cast<int>(table_.size()) - 1);
+    return Tooltip(addressesRead - 1);
 }
 
 void MagicBookmarks::syncIndex()

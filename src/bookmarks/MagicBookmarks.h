@@ -50,7 +50,8 @@ class MagicBookmarks {
 public:
     // Takes the entries read from the data files. The index follows the
     // entries; it stays unset only for an empty table read with no index.
-    void Load(MagicBookmarkTable table, MagicBookmarkIndex lastIndex);
+    // lastAddressMissing: the file ended before the last entry's address.
+    void Load(MagicBookmarkTable table, MagicBookmarkIndex lastIndex, bool lastAddressMissing = false);
     // Empties the table; the index becomes -1 (the caller saves).
     void Clear();
 
@@ -73,7 +74,9 @@ public:
     std::optional<std::string> AddressToOpen(std::optional<int> listIndex) const;
     // The list's tooltip for its current index; none means keep the old one.
     std::optional<std::string> Tooltip(std::optional<int> listIndex) const;
-    // The list's tooltip right after loading: the last entry's address.
+    // The list's tooltip right after loading: the last address read, which
+    // is the last entry's unless the file ended before it; none when no
+    // address was read (the tooltip stays as it was).
     std::optional<std::string> TooltipAfterLoad() const;
 
 private:
@@ -81,6 +84,7 @@ private:
 
     MagicBookmarkTable table_;
     MagicBookmarkIndex lastIndex_;
+    bool lastAddressMissing_ = false;
     int selected_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "browser/DownloadName.h"
 
+#include "base/Text.h"
 #include "base/Utf8.h"
 
 namespace zelvo {
@@ -26,13 +27,10 @@ std::string replaceUnsafe(std::string_view text)
     return out;
 }
 
+// Leading dots would hide the file; trailing blanks are invisible.
 std::string_view trim(std::string_view text)
 {
-    const auto first = text.find_first_not_of(" .");
-    if (first == std::string_view::npos)
-        return {};
-    text.remove_prefix(first);
-    return text.substr(0, text.find_last_not_of(' ') + 1);
+    return text::trimBack(text::trimFront(text, " ."), " ");
 }
 
 // The longest prefix of `text` within `bytes` bytes that ends between characters.

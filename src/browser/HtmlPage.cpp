@@ -1,5 +1,6 @@
 #include "browser/HtmlPage.h"
 
+#include "base/Text.h"
 #include "base/Utf8.h"
 
 #include <libxml/HTMLparser.h>
@@ -87,15 +88,6 @@ std::string serialize(xmlDoc* doc, xmlNode* root)
     return result;
 }
 
-std::string_view trim(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
 } // namespace
 
 std::optional<HtmlPage> ParseHtmlPage(std::string_view bytes, const std::string& charset)
@@ -112,7 +104,7 @@ std::optional<HtmlPage> ParseHtmlPage(std::string_view bytes, const std::string&
 
 std::string MediaTypeOf(std::string_view contentType)
 {
-    return utf8::asciiLower(trim(contentType.substr(0, contentType.find(';'))));
+    return utf8::asciiLower(text::trim(contentType.substr(0, contentType.find(';'))));
 }
 
 std::string CharsetOf(std::string_view contentType)
@@ -120,9 +112,9 @@ std::string CharsetOf(std::string_view contentType)
     std::size_t pos = contentType.find(';');
     while (pos != std::string_view::npos) {
         const std::size_t next = contentType.find(';', pos + 1);
-        const std::string_view param = trim(contentType.substr(pos + 1, next - pos - 1));
+        const std::string_view param = text::trim(contentType.substr(pos + 1, next - pos - 1));
         if (param.size() > 8 && utf8::equalsNoCase(param.substr(0, 8), "charset=")) {
-            std::string_view value = trim(param.substr(8));
+            std::string_view value = text::trim(param.substr(8));
             if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
                 value = value.substr(1, value.size() - 2);
             return std::string(value);

@@ -3,6 +3,7 @@
 #include "base/AtomicFile.h"
 #include "base/DataDirectory.h"
 #include "base/DataFileText.h"
+#include "base/Text.h"
 #include "base/Utf8.h"
 
 #include <array>
@@ -62,13 +63,10 @@ constexpr std::array<Key, 4> kKeys = {{
     {"text_size", parseTextSize, [](const Settings& s) { return std::to_string(s.textSizeLevel); }},
 }};
 
+// A file edited on Windows may end its lines with CR.
 std::string_view trim(std::string_view s)
 {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-        s.remove_suffix(1);
-    return s;
+    return text::trimBack(text::trimFront(s), " \t\r");
 }
 
 std::string escape(std::string_view value)

@@ -1,5 +1,6 @@
 #include "browser/TypedAddress.h"
 
+#include "base/Text.h"
 #include "base/Utf8.h"
 
 #include <cctype>
@@ -7,20 +8,6 @@
 namespace zelvo {
 
 namespace {
-
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
-}
-
-std::string_view trim(std::string_view text)
-{
-    while (!text.empty() && isSpace(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isSpace(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
 
 // Length of a leading URI scheme ("http" in "http://"), 0 when there is none.
 std::size_t schemeLength(std::string_view text)
@@ -61,7 +48,7 @@ std::string encodeSpaces(std::string_view text)
 {
     std::string out;
     for (char c : text) {
-        if (isSpace(c))
+        if (text::isOneOf(c, text::kWhitespace))
             out += "%20";
         else
             out += c;
@@ -90,7 +77,7 @@ std::string FileUriFromPath(std::string_view absolutePath)
 
 std::string NormalizeTypedAddress(std::string_view typed)
 {
-    const std::string_view text = trim(typed);
+    const std::string_view text = text::trim(typed, text::kWhitespace);
     if (text.empty() || isScriptAddress(text))
         return {};
     if (text.front() == '/')

@@ -1,24 +1,13 @@
 #include "commands/TipJar.h"
 
 #include "base/OutsideAddresses.h"
+#include "base/Text.h"
 
 namespace zelvo {
 
 std::string encodeDonationBusiness(std::string_view paymentAddress)
 {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    for (const char c : paymentAddress) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
-            out += c;
-            continue;
-        }
-        const auto byte = static_cast<unsigned char>(c);
-        out += '%';
-        out += kHex[byte >> 4];
-        out += kHex[byte & 0x0f];
-    }
-    return out;
+    return text::percentEncode(paymentAddress, "", text::HexCase::Lower);
 }
 
 std::string tipJarAddress(const OutsideAddresses& addresses)

@@ -6,7 +6,9 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
+#include <algorithm>
 #include <memory>
+#include <unordered_map>
 
 namespace zelvo {
 
@@ -19,6 +21,12 @@ constexpr const char* kDublinCore = "http://purl.org/dc/elements/1.1/";
 // even so.
 constexpr int kMaxEntityDepth = 16;
 constexpr std::size_t kMaxNodesPerText = 100000;
+
+// What all texts of a feed may add up to once entity references are expanded,
+// in characters and in nodes walked: no more than a feed can hold without
+// entities, so a small feed cannot make the reader build gigabytes.
+constexpr std::size_t kMaxExpandedBytes = kMaxFeedBytes;
+constexpr std::size_t kMaxExpandedNodes = kMaxFeedBytes;
 
 struct DocFree {
     void operator()(xmlDoc* doc) const { xmlFreeDoc(doc); }
@@ -94,6 +102,62 @@ ParsedFeedItem readItem(const xmlNode* item)
     return out;
 }
 
+struct Expansion {
+    std::size_t bytes = 0;
+    std::size_t nodes = 0;
+
+    bool overBudget() const { return bytes > kMaxExpandedBytes || nodes > kMaxExpandedNodes; }
+    // Saturates just over the budget, so no count can wrap around.
+    void add(const Expansion& more)
+    {
+        bytes = std::min(bytes + more.bytes, kMaxExpandedBytes + 1);
+        nodes = std::min(nodes + more.nodes, kMaxExpandedNodes + 1);
+    }
+};
+
+// Measures the expansion of every entity once, so measuring a feed takes
+// time in proportion to its size however often its entities are used.
+class ExpansionMeter {
+public:
+    Expansion measure(const xmlNode* first, int depth)
+    {
+        Expansion total;
+        for (const xmlNode* node = first; node != nullptr && !total.overBudget(); node = node->next) {
+            total.add({0, 1});
+            if ((node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) && node->content != nullptr)
+                total.add({static_cast<std::size_t>(xmlStrlen(node->content)), 0});
+            else if (node->type == XML_ELEMENT_NODE)
+                total.add(measure(node->children, depth));
+            else if (node->type == XML_ENTITY_REF_NODE)
+                total.add(measureEntity(xmlGetDocEntity(node->doc, node->name), depth));
+        }
+        return total;
+    }
+
+private:
+    Expansion measureEntity(const xmlEntity* entity, int depth)
+    {
+        if (entity == nullptr || entity->etype != XML_INTERNAL_GENERAL_ENTITY)
+            return {};
+        // Nested deeper than the text walk follows: not worth telling apart from a trick.
+        if (depth >= kMaxEntityDepth)
+            return {kMaxExpandedBytes + 1, 0};
+        const auto known = sizes_.find(entity);
+        if (known != sizes_.end())
+            return known->second;
+        const Expansion size = measure(entity->children, depth + 1);
+        sizes_.emplace(entity, size);
+        return size;
+    }
+
+    std::unordered_map<const xmlEntity*, Expansion> sizes_;
+};
+
+bool expandsWithinBudget(const xmlDoc* doc)
+{
+    return !ExpansionMeter().measure(doc->children, 0).overBudget();
+}
+
 DocPtr parse(std::string_view bytes)
 {
     static const bool initialised = (xmlInitParser(), true);
@@ -112,7 +176,7 @@ std::vector<ParsedFeedItem> ReadFeedItems(std::string_view bytes)
         return items;
     const DocPtr doc = parse(bytes);
     const xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
-    if (root == nullptr || !named(root, "rss"))
+    if (root == nullptr || !named(root, "rss") || !expandsWithinBudget(doc.get()))
         return items;
     for (const xmlNode* channel = root->children; channel != nullptr; channel = channel->next) {
         if (!named(channel, "channel"))

@@ -25,8 +25,9 @@ struct ParsedFeedItem {
 
 // The items under rss/channel/item of an RSS document, in document order, with
 // their texts as UTF-8. Anything that is not a well-formed RSS document (not
-// XML, another feed format, truncated, over kMaxFeedBytes, or with entity
-// tricks the parser refuses) gives no items. The parser never fetches
+// XML, another feed format, truncated, over kMaxFeedBytes, with entity
+// tricks the parser refuses, or whose texts would expand past kMaxFeedBytes
+// through entities) gives no items. The parser never fetches
 // anything, never loads a DTD and never substitutes entities into the tree.
 std::vector<ParsedFeedItem> ReadFeedItems(std::string_view bytes);
 

@@ -6,11 +6,6 @@ namespace zelvo::ui {
 
 namespace {
 
-bool startsWith(std::string_view text, std::string_view prefix)
-{
-    return text.substr(0, prefix.size()) == prefix;
-}
-
 void exposeOwnId(GtkWidget* widget)
 {
     const std::string id = accessibleIdForName(gtk_widget_get_name(widget), G_OBJECT_TYPE_NAME(widget));
@@ -49,8 +44,8 @@ gboolean onWidgetMapped(GSignalInvocationHint*, guint count, const GValue* param
 
 std::string accessibleIdForName(std::string_view widgetName, std::string_view typeName)
 {
-    if (widgetName.empty() || widgetName == typeName || startsWith(widgetName, "Gtk") ||
-        startsWith(widgetName, "gtkmm__"))
+    if (widgetName.empty() || widgetName == typeName || widgetName.starts_with("Gtk") ||
+        widgetName.starts_with("gtkmm__"))
         return {};
     std::string id;
     id.reserve(widgetName.size());

@@ -1,4 +1,6 @@
 #include "app/UserDataStore.h"
+#include "bookmarks/MagicBookmarks.h"
+#include "sidebar/NotesText.h"
 
 #include "support/TempDir.h"
 
@@ -170,6 +172,43 @@ TEST_F(UserDataStoreTest, NotesCutShortAreKeptOnDiskUntilEdited)
     EXPECT_FALSE(store.LoadAll().NotesCutShort);
 }
 
+// The notes file through the notes box and back, the box unedited: the file
+// is written back byte for byte, whoever wrote it.
+TEST_F(UserDataStoreTest, UneditedNotesComeBackByteForByte)
+{
+    const struct {
+        const char* what;
+        std::string file;
+    } cases[] = {
+        {"lone LFs inside lines", "a lone\nLF\r\nnext\n\r\n\nlast\r\n"},
+        {"the Windows program's CR LF lines", "Shopping\r\n- milk\r\n\r\n- bread\r\n"},
+        {"UTF-8", "caf\xC3\xA9\nna\xC3\xAFve\r\n"},
+        {"Windows-1252 with a lone LF", "\x93quoted\x94\n\x80 5\r\ncaf\xE9\r\n"},
+        {"empty notes", "\r\n"},
+    };
+    for (const auto& c : cases) {
+        put("NotesQV.dll", c.file);
+        UserData data = store.LoadAll();
+        const NotesText box(data.Notes);
+        data.Notes = box.stored(box.display());
+        data.KeepNotesFile = data.NotesFileKeptUntilEdited();
+        ASSERT_TRUE(store.SaveNotesAndZip(data).ok());
+        ASSERT_TRUE(store.SaveUserData(data).ok());
+        EXPECT_EQ(content("NotesQV.dll"), c.file) << c.what;
+    }
+
+    // Edited Windows-1252 notes are written as UTF-8, and a Windows-1252 file
+    // past the line limit still shrinks to it.
+    put("NotesQV.dll", "caf\xE9\n\r\n");
+    UserData data = store.LoadAll();
+    EXPECT_TRUE(data.NotesFileKeptUntilEdited());
+    data.Notes = NotesText(data.Notes).stored("caf\xC3\xA9\nau lait");
+    ASSERT_TRUE(store.SaveNotesAndZip(data).ok());
+    EXPECT_EQ(content("NotesQV.dll"), "caf\xC3\xA9\nau lait\r\n");
+    put("NotesQV.dll", repeatLine("caf\xE9", 10001));
+    EXPECT_FALSE(store.LoadAll().NotesFileKeptUntilEdited());
+}
+
 TEST_F(UserDataStoreTest, ZipCodeReadsByTheFieldRuleAndRoundTrips)
 {
     const std::pair<std::string, std::string> cases[] = {
@@ -238,6 +277,32 @@ TEST_F(UserDataStoreTest, CounterAndMagicBookmarksFileDisagreeing)
     put("MBCounter.dll", " 3 \r\n");
     put("MBQV.dll", "A\r\na\r\nB\r\n");
     EXPECT_EQ(store.LoadAll().MagicBookmarks.back(), (MagicBookmark{"B", ""}));
+}
+
+// A file that ends after an entry's caption line leaves the list's tooltip on
+// the last address that was read.
+TEST_F(UserDataStoreTest, MagicBookmarksTooltipStaysOnTheLastAddressRead)
+{
+    const struct {
+        std::string counter;
+        std::string entries;
+        std::optional<std::string> tooltip;
+    } cases[] = {
+        {" 2 \r\n", "One\r\nhttp://one/\r\nTwo\r\nhttp://two/\r\nThree\r\n", "http://two/"},
+        {" 2 \r\n", "One\r\nhttp://one/\r\nTwo\r\nhttp://two/\r\nThree", "http://two/"},
+        {" 0 \r\n", "One\r\n", std::nullopt},
+        {" 1 \r\n", "One\r\nhttp://one/\r\nTwo\r\n\r\n", ""},  // an empty address line was read
+        {" 1 \r\n", "One\r\nhttp://one/\r\nTwo\r\nhttp://two/", "http://two/"},
+        {" 5 \r\n", "One\r\nhttp://one/\r\n", "http://one/"},
+    };
+    for (const auto& c : cases) {
+        put("MBCounter.dll", c.counter);
+        put("MBQV.dll", c.entries);
+        const UserData data = store.LoadAll();
+        MagicBookmarks list;
+        list.Load(data.MagicBookmarks, data.LastMagicBookmarkIndex, data.LastMagicBookmarkAddressMissing);
+        EXPECT_EQ(list.TooltipAfterLoad(), c.tooltip) << c.entries;
+    }
 }
 
 TEST_F(UserDataStoreTest, ExtraMagicBookmarksVanishAtTheNextSave)

@@ -42,7 +42,7 @@ TEST_F(BookmarkBarModelTest, FullBarRefusesFrameAndTitleButReplacesALabel)
     const auto before = bar.Bar();
     EXPECT_EQ(bar.FirstEmptySlot(), std::nullopt);
     EXPECT_EQ(bar.StoreIntoFirstFreeSlot("http://www.new.org/"), BookmarkStoreResult{});
-    EXPECT_EQ(bar.StoreIntoFirstFreeSlotWithoutSaving("http://www.new.org/"), BookmarkStoreResult{});
+    EXPECT_EQ(bar.StoreIntoFirstFreeSlotFromTitle("http://www.new.org/"), BookmarkStoreResult{});
     EXPECT_EQ(bar.Bar(), before);
 
     EXPECT_EQ(bar.StoreIntoSlot(7, "http://www.new.org/"), (BookmarkStoreResult{7, true}));
@@ -66,8 +66,9 @@ TEST_F(BookmarkBarModelTest, EmptyAddressBox)
     EXPECT_EQ(bar.StoreIntoFirstFreeSlot(""), BookmarkStoreResult{});
     EXPECT_EQ(bar.Bar(), BookmarkBar{});
 
-    // The title stores even an empty address, and leaves saving to a later change.
-    EXPECT_EQ(bar.StoreIntoFirstFreeSlotWithoutSaving(""), (BookmarkStoreResult{0, false}));
+    // The title stores even an empty address, and saves it like any store:
+    // bookmarks are not written at close, so an unsaved one would be lost.
+    EXPECT_EQ(bar.StoreIntoFirstFreeSlotFromTitle(""), (BookmarkStoreResult{0, true}));
     EXPECT_EQ(bar.Bar()[0], (BookmarkSlot{"???", ""}));
     EXPECT_EQ(bar.LabelCaption(0), "???");
     EXPECT_EQ(bar.FirstEmptySlot(), 1);

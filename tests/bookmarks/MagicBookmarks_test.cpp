@@ -111,6 +111,11 @@ TEST_F(MagicBookmarksTest, LoadKeepsTheIndexInStepWithTheEntries)
     EXPECT_EQ(magic.TooltipAfterLoad(), "b");
     magic.Load({}, -1);
     EXPECT_EQ(magic.TooltipAfterLoad(), std::nullopt);
+    // The file ended before the last address: the one before it stays.
+    magic.Load({{"A", "a"}, {"B", ""}}, 1, true);
+    EXPECT_EQ(magic.TooltipAfterLoad(), "a");
+    magic.Load({{"A", ""}}, 0, true);
+    EXPECT_EQ(magic.TooltipAfterLoad(), std::nullopt);
 }
 
 TEST_F(MagicBookmarksTest, OpenAndTooltipFollowTheListSelection)

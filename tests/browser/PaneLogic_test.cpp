@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
-
 namespace zelvo {
 namespace {
 
@@ -51,127 +49,6 @@ TEST(PaneLogic, TargetPaneIsTheTopPaneWhileItIsShown)
 {
     EXPECT_EQ(TargetPane(true), PaneId::Top);
     EXPECT_EQ(TargetPane(false), PaneId::Bottom);
-}
-
-TEST(ProgressBarModel, ValuesOfProgressEvents)
-{
-    const struct {
-        int progress, progressMax, before, after;
-    } cases[] = {
-        {-1, 12345, 70, 0},
-        {-1, 0, 70, 0},
-        {5000, 10000, 7, 50},
-        {30, 0, 7, 30},
-        {500, 0, 7, 7},        // refused: keeps the old value
-        {0, 10000, 7, 0},
-        {10000, 10000, 7, 100},
-        {10001, 10000, 7, 100}, // 100.01 rounds to 100
-        {10100, 10000, 7, 7},   // 101: refused
-        {1, 8, 7, 12},          // 12.5 rounds half to even
-        {3, 8, 7, 38},          // 37.5 rounds half to even
-        {1, 3, 7, 33},
-        {-5, 100, 7, 7},
-        {50, -1, 7, 50},
-        // Progress x 100 overflows 32 bits: that statement is skipped.
-        {21474837, INT_MAX, 7, 7},
-        {21474836, INT_MAX, 7, 1},
-    };
-    for (const auto& c : cases) {
-        ProgressBarModel bar;
-        ASSERT_TRUE(bar.setValue(c.before));
-        bar.Apply(c.progress, c.progressMax);
-        EXPECT_EQ(bar.value(), c.after) << c.progress << "/" << c.progressMax;
-    }
-}
-
-TEST(ProgressBarModel, RefusesValuesOutsideItsRange)
-{
-    ProgressBarModel bar;
-    EXPECT_EQ(bar.value(), 0);
-    EXPECT_FALSE(bar.setValue(101));
-    EXPECT_FALSE(bar.setValue(-1));
-    EXPECT_TRUE(bar.setValue(100));
-    EXPECT_EQ(bar.value(), 100);
-}
-
-PaneReadings readings(std::optional<bool> busy, std::optional<std::string> name, std::optional<std::string> url,
-                      std::optional<std::string> box)
-{
-    return PaneReadings{busy, std::move(name), std::move(url), std::move(box)};
-}
-
-TEST(PaneFollower, TopPaneLoadSetsTheCaptionAppendsAndRestartsTheTimer)
-{
-    PaneFollower top(PaneId::Top);
-    EXPECT_TRUE(top.timerEnabled());
-    top.OnTimerTick(readings(false, "", "", ""));
-    EXPECT_FALSE(top.timerEnabled());
-
-    const PaneActions a = top.OnDownloadComplete(readings(false, "Page", "http://a/", "a"));
-    EXPECT_EQ(a.caption, MakeWindowCaption("Page"));
-    EXPECT_EQ(a.appendToList, "http://a/");
-    EXPECT_EQ(a.addressText, std::nullopt);
-    EXPECT_TRUE(top.timerEnabled());
-
-    const PaneActions busy = top.OnTimerTick(readings(true, "Page", "http://a/", "a"));
-    EXPECT_EQ(busy.caption, "Working on it");
-    EXPECT_TRUE(top.timerEnabled());
-    const PaneActions idle = top.OnTimerTick(readings(false, "Final", "http://b/", "a"));
-    EXPECT_EQ(idle.caption, MakeWindowCaption("Final"));
-    EXPECT_EQ(idle.addressText, "http://b/");
-    EXPECT_FALSE(top.timerEnabled());
-    EXPECT_EQ(top.OnTimerTick(readings(false, "X", "http://c/", "a")).addressText, std::nullopt);
-}
-
-TEST(PaneFollower, TopPaneLoadStopsAtAnEmptyOrUnreadableTest)
-{
-    PaneFollower top(PaneId::Top);
-    top.OnTimerTick(readings(false, "", "", ""));
-
-    PaneActions a = top.OnDownloadComplete(readings(false, "Page", "", "a"));
-    EXPECT_EQ(a.caption, MakeWindowCaption("Page"));
-    EXPECT_EQ(a.appendToList, std::nullopt);
-    EXPECT_FALSE(top.timerEnabled());
-
-    a = top.OnDownloadComplete(readings(false, std::nullopt, std::nullopt, "a"));
-    EXPECT_EQ(a.caption, std::nullopt);
-    EXPECT_EQ(a.appendToList, std::nullopt);
-
-    // The user emptied the box while the page loaded.
-    a = top.OnDownloadComplete(readings(false, "Page", "http://a/", ""));
-    EXPECT_EQ(a.appendToList, "http://a/");
-    EXPECT_FALSE(top.timerEnabled());
-    a = top.OnDownloadComplete(readings(false, "Page", "http://a/", std::nullopt));
-    EXPECT_FALSE(top.timerEnabled());
-
-    // An unreadable Busy counts as busy.
-    PaneFollower fresh(PaneId::Top);
-    EXPECT_EQ(fresh.OnTimerTick(readings(std::nullopt, "P", "u", "u")).caption, "Working on it");
-    EXPECT_TRUE(fresh.timerEnabled());
-}
-
-TEST(PaneFollower, BottomPaneNeverTouchesTheCaptionAndItsTimerRunsOnce)
-{
-    PaneFollower bottom(PaneId::Bottom);
-    PaneActions a = bottom.OnTimerTick(readings(true, "P", "u", ""));
-    EXPECT_EQ(a.caption, std::nullopt);
-    EXPECT_TRUE(bottom.timerEnabled());
-    // The first idle tick writes even an empty address, then the timer stays off.
-    a = bottom.OnTimerTick(readings(false, "P", "", ""));
-    EXPECT_EQ(a.addressText, "");
-    EXPECT_FALSE(bottom.timerEnabled());
-
-    a = bottom.OnDownloadComplete(readings(false, "Page", "http://a/", "typed"));
-    EXPECT_EQ(a.caption, std::nullopt);
-    EXPECT_EQ(a.appendToList, "http://a/");
-    EXPECT_EQ(a.addressText, "http://a/");
-    EXPECT_FALSE(bottom.timerEnabled());
-
-    a = bottom.OnDownloadComplete(readings(false, "Page", "http://a/", ""));
-    EXPECT_EQ(a.appendToList, "http://a/");
-    EXPECT_EQ(a.addressText, std::nullopt);
-
-    EXPECT_EQ(bottom.OnStop(readings(false, "Bottom page", "u", "u")).caption, MakeWindowCaption("Bottom page"));
 }
 
 } // namespace

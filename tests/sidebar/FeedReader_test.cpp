@@ -117,6 +117,51 @@ TEST(FeedReader, BillionLaughsGivesNoItems)
     EXPECT_TRUE(ReadFeedItems(rss("<item><title>&l9;</title></item>", dtd)).empty());
 }
 
+std::string repeated(std::string_view text, std::size_t times)
+{
+    std::string out;
+    out.reserve(text.size() * times);
+    for (std::size_t k = 0; k < times; ++k)
+        out += text;
+    return out;
+}
+
+// A feed whose items use the entity `e` (declared with `entity` as its
+// replacement text, besides `decls`) `uses` times each.
+std::string entityFeed(const std::string& entity, std::size_t items, std::size_t uses, const std::string& decls = "")
+{
+    const std::string item = "<item><title>t</title><description>" + repeated("&e;", uses) + "</description></item>";
+    return rss(repeated(item, items), "<!DOCTYPE rss [" + decls + "<!ENTITY e \"" + entity + "\">]>");
+}
+
+// Small feeds whose entities would expand to gigabytes are read as
+// unreadable before anything is expanded: without the budget, the first case
+// alone builds a description of a billion characters.
+TEST(FeedReader, EntityExpansionHasABudgetForTheWholeFeed)
+{
+    const std::string big(50000, 'x');
+    const std::string emptyElements = repeated("<b/>", 50000);
+    const struct {
+        const char* what;
+        std::string feed;
+    } hostile[] = {
+        {"50,000 characters used 20,000 times", entityFeed(big, 1, 20000)},
+        {"the same spread over 400 items", entityFeed(big, 400, 50)},
+        {"used through another entity", entityFeed("&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;", 1, 2000,
+                                                   "<!ENTITY a \"" + big + "\">")},
+        {"empty elements instead of characters", entityFeed(emptyElements, 1, 1000)},
+    };
+    for (const auto& c : hostile) {
+        ASSERT_LT(c.feed.size(), 400000u) << c.what;
+        EXPECT_TRUE(ReadFeedItems(c.feed).empty()) << c.what;
+    }
+
+    // Well inside the budget, entities still expand in full.
+    const auto items = ReadFeedItems(entityFeed(std::string(1000, 'y'), 3, 1000));
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[2].description, std::string(1000000, 'y'));
+}
+
 TEST(FeedReader, ExternalEntitiesAreNeverRead)
 {
     test::TempDir dir;

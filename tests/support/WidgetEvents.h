@@ -89,11 +89,11 @@ inline void click(Gtk::Widget& widget, double x, double y, guint button = 1)
     pressButton(widget, button, GDK_BUTTON_RELEASE, x, y);
 }
 
-inline void moveOver(Gtk::Widget& widget)
+inline void moveOver(Gtk::Widget& widget, double x = 2, double y = 2)
 {
     GdkEvent* event = newEvent(GDK_MOTION_NOTIFY, widget);
-    event->motion.x = 2;
-    event->motion.y = 2;
+    event->motion.x = x;
+    event->motion.y = y;
     event->motion.time = GDK_CURRENT_TIME;
     deliver(widget, event, pointer());
 }

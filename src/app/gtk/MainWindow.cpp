@@ -154,6 +154,9 @@ void MainWindow::buildWidgets()
     w.notesScroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_ALWAYS);
     w.notesScroller.set_shadow_type(Gtk::SHADOW_IN);
     w.notesScroller.add(w.txtNotes);
+    // Every edit is taken as it happens, so line breaks between two edits keep their form.
+    w.txtNotes.get_buffer()->signal_changed().connect(
+        [this] { notes_.edited(w_->txtNotes.get_buffer()->get_text().raw()); });
     w.notesFrame.put(w.notesHeading, twipsToPixels(60), twipsToPixels(150));
     w.notesHeading.show();  // the frame joins the window after show_all
     w.notesFrame.put(w.notesScroller, twipsToPixels(60), twipsToPixels(360));
@@ -323,24 +326,15 @@ void MainWindow::progressChanged(int progress, int progressMax)
 
 std::string MainWindow::notesText() const
 {
-    // The notes box keeps CR LF line breaks in the file; GTK's text uses LF.
-    const std::string text = w_->txtNotes.get_buffer()->get_text();
-    std::string out;
-    out.reserve(text.size() + text.size() / 16);
-    for (const char ch : text) {
-        if (ch == '\n')
-            out += "\r\n";
-        else
-            out += ch;
-    }
-    return out;
+    return notes_.stored(w_->txtNotes.get_buffer()->get_text().raw());
 }
 
 // Notes longer than Zelvo reads were loaded only in part; writing that part
-// back would lose the rest, so the file stays as it is until the user edits them.
+// back would lose the rest. Notes in the Windows program's encoding would come
+// back in another one. Either file stays as it is until the user edits the notes.
 bool MainWindow::keepNotesFile() const
 {
-    return data_.NotesCutShort && !w_->txtNotes.get_buffer()->get_modified();
+    return data_.NotesFileKeptUntilEdited() && !w_->txtNotes.get_buffer()->get_modified();
 }
 
 void MainWindow::SaveUserData()
@@ -391,16 +385,13 @@ void MainWindow::loadUserData()
     w_->bm1.Load(data_.TopBar, labels.top);
     w_->bm2.Load(data_.BottomBar, labels.bottom);
     store_.LoadNotes(data_);
-    std::string notes;
-    for (const char ch : data_.Notes)
-        if (ch != '\r')
-            notes += ch;
-    w_->txtNotes.get_buffer()->set_text(notes);
+    notes_ = NotesText(data_.Notes);
+    w_->txtNotes.get_buffer()->set_text(notes_.display());
     w_->txtNotes.get_buffer()->set_modified(false);
     store_.LoadZipCode(data_);
     store_.LoadMagicBookmarkIndex(data_);
     store_.LoadMagicBookmarks(data_);
-    w_->magic.Load(data_.MagicBookmarks, data_.LastMagicBookmarkIndex);
+    w_->magic.Load(data_.MagicBookmarks, data_.LastMagicBookmarkIndex, data_.LastMagicBookmarkAddressMissing);
 }
 
 void MainWindow::waitForStatusPage()

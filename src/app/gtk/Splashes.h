@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/SplashFade.h"
-#include "ui/HandlerScope.h"
+#include "ui/DeferredDestroy.h"
 #include "ui/PictureWindow.h"
 
 #include <chrono>

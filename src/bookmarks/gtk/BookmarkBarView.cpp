@@ -29,15 +29,14 @@ BookmarkBarView::BookmarkBarView(WindowContext& window, PaneId pane)
     area_.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::POINTER_MOTION_MASK);
     area_.set_size_request(0, 0);
     frame_.add(area_);
-    buildLabels();
 
+    // The layout draws its children in the order they were put: the title
+    // first, so the labels are drawn over it.
     title_.set_name(isTop(pane) ? "lblBP1" : "lblBP2");
     title_.set_text(std::string(kBookmarkPanelTitle));
     title_.get_style_context()->add_class("bookmark-title");
-    titleBox_.set_visible_window(false);
-    titleBox_.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::POINTER_MOTION_MASK);
-    titleBox_.add(title_);
-    area_.put(titleBox_, 0, 0);
+    area_.put(title_, 0, 0);
+    buildLabels();
     connectSignals();
     frame_.show_all();
 }
@@ -69,11 +68,7 @@ void BookmarkBarView::connectSignals()
             [this, i](GdkEventMotion*) { return onLabelMotion(i); });
     }
     frame_.signal_button_press_event().connect(sigc::mem_fun(*this, &BookmarkBarView::onFrameButtonPress));
-    frame_.signal_motion_notify_event().connect([this](GdkEventMotion*) { return onFrameMotion(); });
-    titleBox_.signal_button_press_event().connect(sigc::mem_fun(*this, &BookmarkBarView::onTitleButtonPress));
-    // The title does not react to the mouse moving over it, and keeps the
-    // frame from reacting either.
-    titleBox_.signal_motion_notify_event().connect([](GdkEventMotion*) { return true; });
+    frame_.signal_motion_notify_event().connect(sigc::mem_fun(*this, &BookmarkBarView::onFrameMotion));
 }
 
 double BookmarkBarView::titleWidthTwips()
@@ -85,8 +80,8 @@ double BookmarkBarView::titleWidthTwips()
 
 void BookmarkBarView::placeTitle(int x, int y, bool visible)
 {
-    area_.move(titleBox_, x, y);
-    titleBox_.set_visible(visible);
+    area_.move(title_, x, y);
+    title_.set_visible(visible);
 }
 
 void BookmarkBarView::resetLabelColours()
@@ -179,32 +174,49 @@ bool BookmarkBarView::onLabelMotion(int i)
     return true;
 }
 
+// Whether a point of an event that reached the frame (from the frame's own
+// window or the area's) lies on the title. A label over the title takes its
+// events before the frame sees them.
+bool BookmarkBarView::overTitle(GdkWindow* window, double x, double y)
+{
+    const Glib::RefPtr<Gdk::Window> bin = area_.get_bin_window();
+    if (!title_.get_visible() || !bin)
+        return false;
+    int ax = static_cast<int>(x), ay = static_cast<int>(y);
+    if (window != bin->gobj() && !frame_.translate_coordinates(area_, ax, ay, ax, ay))
+        return false;
+    const Gtk::Allocation a = title_.get_allocation();
+    return ax >= a.get_x() && ax < a.get_x() + a.get_width() && ay >= a.get_y() && ay < a.get_y() + a.get_height();
+}
+
 bool BookmarkBarView::onFrameButtonPress(GdkEventButton* event)
 {
     if (event->type != GDK_BUTTON_PRESS)
         return true;
-    if (event->button == kRightButton)
+    if (overTitle(event->window, event->x, event->y))
+        onTitleButtonPress(event);
+    else if (event->button == kRightButton)
         applyStore(model_.StoreIntoFirstFreeSlot(window_.pane(pane_).addressText()));
     else
         navigatePane(model_.GoToProductSite());
     return true;
 }
 
-bool BookmarkBarView::onFrameMotion()
+bool BookmarkBarView::onFrameMotion(GdkEventMotion* event)
 {
-    resetLabelColours();
+    // The title does not react to the mouse moving over it, and keeps the
+    // frame from reacting either.
+    if (!overTitle(event->window, event->x, event->y))
+        resetLabelColours();
     return true;
 }
 
-bool BookmarkBarView::onTitleButtonPress(GdkEventButton* event)
+void BookmarkBarView::onTitleButtonPress(GdkEventButton* event)
 {
-    if (event->type != GDK_BUTTON_PRESS)
-        return true;
     if (event->button == kRightButton)
-        applyStore(model_.StoreIntoFirstFreeSlotWithoutSaving(window_.pane(pane_).addressText()));
+        applyStore(model_.StoreIntoFirstFreeSlotFromTitle(window_.pane(pane_).addressText()));
     else
         navigatePane(model_.GoToProductSite());
-    return true;
 }
 
 } // namespace zelvo

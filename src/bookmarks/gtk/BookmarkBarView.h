@@ -13,7 +13,8 @@ class WindowContext;
 
 // A pane's bookmark bar `BM1`/`BM2`: 26 slot labels and the title label.
 // Right-clicks store the pane's address box text, other clicks navigate the
-// bar's own pane, visible or not.
+// bar's own pane, visible or not. The title lies behind the labels, so the
+// slots it overlaps can still be read and clicked.
 class BookmarkBarView {
 public:
     BookmarkBarView(WindowContext& window, PaneId pane);
@@ -21,7 +22,7 @@ public:
     BookmarkBarView& operator=(const BookmarkBarView&) = delete;
 
     Gtk::Widget& frame() { return frame_; }
-    Gtk::Widget& title() { return titleBox_; }
+    Gtk::Widget& title() { return title_; }
     // Width of the title label's text, in twips, once measured.
     double titleWidthTwips();
     // The layout model's place for the title inside the bar, in pixels.
@@ -47,9 +48,10 @@ private:
 
     bool onLabelButtonPress(int i, GdkEventButton* event);
     bool onLabelMotion(int i);
+    bool overTitle(GdkWindow* window, double x, double y);
     bool onFrameButtonPress(GdkEventButton* event);
-    bool onFrameMotion();
-    bool onTitleButtonPress(GdkEventButton* event);
+    bool onFrameMotion(GdkEventMotion* event);
+    void onTitleButtonPress(GdkEventButton* event);
 
     WindowContext& window_;
     PaneId pane_;
@@ -59,7 +61,8 @@ private:
     std::array<Gtk::EventBox, kBookmarkSlots> labelBoxes_;
     std::array<Gtk::Label, kBookmarkSlots> labels_;
     std::array<LabelColour, kBookmarkSlots> colours_{};
-    Gtk::EventBox titleBox_;
+    // No window of its own: the frame takes its clicks, so the labels' input
+    // windows always stay above it.
     Gtk::Label title_;
 };
 

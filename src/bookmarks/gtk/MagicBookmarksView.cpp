@@ -127,9 +127,9 @@ void MagicBookmarksView::applyStyle()
         widget->get_style_context()->add_provider(provider, GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
 
-void MagicBookmarksView::Load(const MagicBookmarkTable& table, MagicBookmarkIndex index)
+void MagicBookmarksView::Load(const MagicBookmarkTable& table, MagicBookmarkIndex index, bool lastAddressMissing)
 {
-    model_.Load(table, index);
+    model_.Load(table, index, lastAddressMissing);
     fillList();
     if (const std::optional<std::string> tooltip = model_.TooltipAfterLoad())
         setTooltip(*tooltip);

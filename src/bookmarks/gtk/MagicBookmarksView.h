@@ -24,7 +24,7 @@ public:
 
     Gtk::Widget& frame() { return frame_; }
 
-    void Load(const MagicBookmarkTable& table, MagicBookmarkIndex index);
+    void Load(const MagicBookmarkTable& table, MagicBookmarkIndex index, bool lastAddressMissing = false);
     const MagicBookmarks& model() const { return model_; }
     void Clear();
     // The add buttons' enable rule, from the panes' visibility. Runs ten

@@ -1,6 +1,7 @@
 #include "browser/engine/Downloads.h"
 
 #include "browser/DownloadName.h"
+#include "browser/engine/GOwned.h"
 
 #include <webkit2/webkit2.h>
 
@@ -32,7 +33,7 @@ void removeQuietly(const std::filesystem::path& path)
 
 struct Downloads::Entry {
     Item item;
-    WebKitDownload* download = nullptr;
+    OwnedObject<WebKitDownload> download;
     bool createdDestination = false;  // the engine made the file, so it is ours to remove
     std::chrono::steady_clock::time_point lastNotice;
 };
@@ -48,13 +49,12 @@ Downloads::~Downloads()
     for (auto& [id, entry] : entries_) {
         if (!entry->download)
             continue;
-        g_signal_handlers_disconnect_by_data(entry->download, this);
+        g_signal_handlers_disconnect_by_data(entry->download.get(), this);
         // Quitting ends a download; what it wrote so far is of no use.
-        webkit_download_cancel(entry->download);
+        webkit_download_cancel(entry->download.get());
         removeQuietly(entry->item.destination.string() + kPartialSuffix);
         if (entry->createdDestination)
             removeQuietly(entry->item.destination);
-        g_object_unref(entry->download);
     }
 }
 
@@ -67,16 +67,15 @@ std::filesystem::path Downloads::defaultFolder()
 
 Downloads::Id Downloads::start(const std::string& uri)
 {
-    WebKitDownload* download = webkit_web_context_download_uri(context_, uri.c_str());
+    const OwnedObject<WebKitDownload> download(webkit_web_context_download_uri(context_, uri.c_str()));
     if (!download)
         return 0;
     // WebKit announces it through download-started; adopt it here if not yet.
-    Entry* entry = entryFor(download);
+    Entry* entry = entryFor(download.get());
     if (!entry) {
-        adopt(download);
-        entry = entryFor(download);
+        adopt(download.get());
+        entry = entryFor(download.get());
     }
-    g_object_unref(download);
     return entry ? entry->item.id : 0;
 }
 
@@ -84,7 +83,7 @@ void Downloads::cancel(Id id)
 {
     const auto it = entries_.find(id);
     if (it != entries_.end() && it->second->download && it->second->item.state == State::Running)
-        webkit_download_cancel(it->second->download);
+        webkit_download_cancel(it->second->download.get());
 }
 
 const Downloads::Item* Downloads::find(Id id) const
@@ -128,7 +127,7 @@ void Downloads::notify(Id id)
 Downloads::Entry* Downloads::entryFor(WebKitDownload* download)
 {
     for (auto& [id, entry] : entries_)
-        if (entry->download == download)
+        if (entry->download.get() == download)
             return entry.get();
     return nullptr;
 }
@@ -136,7 +135,7 @@ Downloads::Entry* Downloads::entryFor(WebKitDownload* download)
 void Downloads::adopt(WebKitDownload* download)
 {
     auto entry = std::make_unique<Entry>();
-    entry->download = WEBKIT_DOWNLOAD(g_object_ref(download));
+    entry->download = addRef(download);
     entry->item.id = nextId_++;
     if (WebKitURIRequest* request = webkit_download_get_request(download))
         entry->item.uri = webkit_uri_request_get_uri(request);
@@ -172,11 +171,10 @@ bool Downloads::chooseDestination(Entry& entry, const std::string& suggested)
     entry.item.name = name;
     entry.item.destination = folder_ / name;
     // This WebKit API version takes a file URI here, not a path.
-    char* uri = g_filename_to_uri(entry.item.destination.c_str(), nullptr, nullptr);
+    const OwnedString uri(g_filename_to_uri(entry.item.destination.c_str(), nullptr, nullptr));
     if (!uri)
         return false;
-    webkit_download_set_destination(entry.download, uri);
-    g_free(uri);
+    webkit_download_set_destination(entry.download.get(), uri.get());
     notify(entry.item.id);
     return true;
 }
@@ -192,11 +190,9 @@ void Downloads::ended(Entry& entry, State state, std::string error)
         if (entry.createdDestination)
             removeQuietly(entry.item.destination);
     }
-    WebKitDownload* download = std::exchange(entry.download, nullptr);
-    g_signal_handlers_disconnect_by_data(download, this);
-    const Id id = entry.item.id;
-    g_object_unref(download);
-    notify(id);
+    g_signal_handlers_disconnect_by_data(entry.download.get(), this);
+    entry.download.reset();
+    notify(entry.item.id);
 }
 
 void Downloads::onDownloadStarted(WebKitWebContext*, WebKitDownload* download, void* self)

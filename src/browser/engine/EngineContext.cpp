@@ -3,6 +3,7 @@
 #include "browser/Settings.h"
 #include "browser/BundledSite.h"
 #include "browser/engine/Downloads.h"
+#include "browser/engine/GOwned.h"
 #include "browser/engine/HttpFetcher.h"
 #include "browser/engine/LocalContent.h"
 
@@ -28,16 +29,14 @@ bool programRuns(const char* const* argv)
     return g_spawn_check_wait_status(status, nullptr);
 }
 
-// WebKit's sandbox needs bwrap with user namespaces and xdg-dbus-proxy. As
+// ENGINE-WORKAROUND(WebKitGTK 2.50): WebKit's sandbox needs bwrap with user namespaces and xdg-dbus-proxy. As
 // root (typical for containers) bwrap refuses or fails in ways that kill
 // every web process, so the sandbox stays off there.
 bool sandboxWorks()
 {
     if (geteuid() == 0 || g_getenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS"))
         return false;
-    char* proxy = g_find_program_in_path("xdg-dbus-proxy");
-    const bool haveProxy = proxy != nullptr;
-    g_free(proxy);
+    const bool haveProxy = OwnedString(g_find_program_in_path("xdg-dbus-proxy")) != nullptr;
     const char* const probe[] = {"bwrap", "--ro-bind", "/", "/", "--unshare-all", "true", nullptr};
     return haveProxy && programRuns(probe);
 }
@@ -66,15 +65,13 @@ void onSiteSchemeRequest(WebKitURISchemeRequest* request, gpointer)
                "<body><h1>Not found</h1><p>This page is not part of Zelvo.</p></body></html>";
         type = "text/html";
     }
-    GBytes* bytes = g_bytes_new(body.data(), body.size());
-    GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-    g_bytes_unref(bytes);
-    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, static_cast<gint64>(body.size()));
-    g_object_unref(stream);
-    webkit_uri_scheme_response_set_status(response, page.error.empty() ? 200 : 404, nullptr);
-    webkit_uri_scheme_response_set_content_type(response, type.c_str());
-    webkit_uri_scheme_request_finish_with_response(request, response);
-    g_object_unref(response);
+    const OwnedBytes bytes(g_bytes_new(body.data(), body.size()));
+    const OwnedObject<GInputStream> stream(g_memory_input_stream_new_from_bytes(bytes.get()));
+    const OwnedObject<WebKitURISchemeResponse> response(
+        webkit_uri_scheme_response_new(stream.get(), static_cast<gint64>(body.size())));
+    webkit_uri_scheme_response_set_status(response.get(), page.error.empty() ? 200 : 404, nullptr);
+    webkit_uri_scheme_response_set_content_type(response.get(), type.c_str());
+    webkit_uri_scheme_request_finish_with_response(request, response.get());
 }
 
 WebKitCookieAcceptPolicy acceptPolicy(CookiePolicy policy)
@@ -145,15 +142,14 @@ EngineContext::~EngineContext()
 
 void EngineContext::createContext()
 {
-    WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
-        "base-data-directory", paths_.dataDir.c_str(), "base-cache-directory", paths_.cacheDir.c_str(), nullptr);
-    webkit_website_data_manager_set_tls_errors_policy(manager, WEBKIT_TLS_ERRORS_POLICY_FAIL);
-    webkit_website_data_manager_set_persistent_credential_storage_enabled(manager, FALSE);
-    context_ = webkit_web_context_new_with_website_data_manager(manager);
-    WebKitCookieManager* cookies = webkit_website_data_manager_get_cookie_manager(manager);
+    const OwnedObject<WebKitWebsiteDataManager> manager(webkit_website_data_manager_new(
+        "base-data-directory", paths_.dataDir.c_str(), "base-cache-directory", paths_.cacheDir.c_str(), nullptr));
+    webkit_website_data_manager_set_tls_errors_policy(manager.get(), WEBKIT_TLS_ERRORS_POLICY_FAIL);
+    webkit_website_data_manager_set_persistent_credential_storage_enabled(manager.get(), FALSE);
+    context_ = webkit_web_context_new_with_website_data_manager(manager.get());
+    WebKitCookieManager* cookies = webkit_website_data_manager_get_cookie_manager(manager.get());
     const std::string cookieFile = (paths_.dataDir / "cookies.sqlite").string();
     webkit_cookie_manager_set_persistent_storage(cookies, cookieFile.c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
-    g_object_unref(manager);
 
     webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_WEB_BROWSER);
     webkit_web_context_set_favicon_database_directory(context_, (paths_.cacheDir / "icondatabase").c_str());

@@ -2,6 +2,7 @@
 
 #include "base/Utf8.h"
 #include "browser/BundledSite.h"
+#include "browser/engine/GOwned.h"
 
 #include <gio/gio.h>
 
@@ -24,12 +25,9 @@ bool hasScheme(const std::string& url, std::string_view scheme)
 std::string guessType(const std::string& name, const std::string& bytes)
 {
     const auto* data = reinterpret_cast<const guchar*>(bytes.data());
-    char* type = g_content_type_guess(name.c_str(), data, std::min<std::size_t>(bytes.size(), 4096), nullptr);
-    char* mime = type ? g_content_type_get_mime_type(type) : nullptr;
-    std::string result = mime ? mime : "application/octet-stream";
-    g_free(mime);
-    g_free(type);
-    return result;
+    const OwnedString type(g_content_type_guess(name.c_str(), data, std::min<std::size_t>(bytes.size(), 4096), nullptr));
+    const OwnedString mime(type ? g_content_type_get_mime_type(type.get()) : nullptr);
+    return mime ? mime.get() : "application/octet-stream";
 }
 
 LocalContent failure(int status, std::string error)
@@ -49,10 +47,8 @@ std::string pathOf(const std::string& url)
 {
     if (!url.empty() && url.front() == '/')
         return url;
-    char* path = g_filename_from_uri(url.c_str(), nullptr, nullptr);
-    std::string result = path ? path : "";
-    g_free(path);
-    return result;
+    const OwnedString path(g_filename_from_uri(url.c_str(), nullptr, nullptr));
+    return path ? path.get() : "";
 }
 
 LocalContent readFile(const std::string& url, std::size_t maxBytes)
@@ -96,15 +92,14 @@ LocalContent readSitePage(const std::string& url, std::size_t maxBytes)
     const auto resource = SiteResourcePath(url);
     if (!resource)
         return failure(404, "not a page of the bundled site");
-    GBytes* data = g_resources_lookup_data(resource->c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr);
+    const OwnedBytes data(g_resources_lookup_data(resource->c_str(), G_RESOURCE_LOOKUP_FLAGS_NONE, nullptr));
     if (!data)
         return failure(404, "no such page in the bundled site");
     gsize size = 0;
-    const auto* bytes = static_cast<const char*>(g_bytes_get_data(data, &size));
+    const auto* bytes = static_cast<const char*>(g_bytes_get_data(data.get(), &size));
     LocalContent content;
     if (size <= maxBytes)
         content.bytes.assign(bytes, size);
-    g_bytes_unref(data);
     if (size > maxBytes)
         return tooLarge(maxBytes);
     content.status = 200;

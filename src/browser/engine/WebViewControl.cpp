@@ -5,6 +5,7 @@
 #include "browser/TextZoom.h"
 #include "browser/TypedAddress.h"
 #include "browser/engine/EngineContext.h"
+#include "browser/engine/GOwned.h"
 
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
@@ -42,15 +43,13 @@ struct ScriptWait {
 void onOuterHtml(GObject* source, GAsyncResult* result, gpointer data)
 {
     std::unique_ptr<std::shared_ptr<ScriptWait>> wait(static_cast<std::shared_ptr<ScriptWait>*>(data));
-    GError* error = nullptr;
-    JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, &error);
-    if (value && jsc_value_is_string(value)) {
-        char* text = jsc_value_to_string(value);
-        (*wait)->value = text ? text : "";
-        g_free(text);
+    OwnedError error;
+    const OwnedObject<JSCValue> value(
+        webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, outParam(error)));
+    if (value && jsc_value_is_string(value.get())) {
+        const OwnedString text(jsc_value_to_string(value.get()));
+        (*wait)->value = text ? text.get() : "";
     }
-    g_clear_object(&value);
-    g_clear_error(&error);
     (*wait)->done = true;
 }
 
@@ -74,12 +73,10 @@ bool isDownload(WebKitResponsePolicyDecision* response)
         return true;
     WebKitURIResponse* r = webkit_response_policy_decision_get_response(response);
     SoupMessageHeaders* headers = r ? webkit_uri_response_get_http_headers(r) : nullptr;
-    char* disposition = nullptr;
-    if (!headers || !soup_message_headers_get_content_disposition(headers, &disposition, nullptr))
+    OwnedString disposition;
+    if (!headers || !soup_message_headers_get_content_disposition(headers, outParam(disposition), nullptr))
         return false;
-    const bool attachment = g_ascii_strcasecmp(disposition, "attachment") == 0;
-    g_free(disposition);
-    return attachment;
+    return g_ascii_strcasecmp(disposition.get(), "attachment") == 0;
 }
 
 } // namespace
@@ -92,16 +89,18 @@ WebViewControl::WebViewControl(EngineContext& context, std::string homePage)
     g_object_ref_sink(view_);
     webkit_web_view_set_zoom_level(view_, TextZoomFactor(zoomLevel_));
     gtk_widget_show(GTK_WIDGET(view_));
+    requests_ = std::make_unique<PageRequests>(view_, context_);
+    find_ = std::make_unique<FindInPage>(view_);
     connectSignals();
 }
 
 WebViewControl::~WebViewControl()
 {
     disarm();
-    dropPendingRequests();
+    requests_.reset();
+    find_.reset();
     if (crashPageId_)
         g_source_remove(crashPageId_);
-    g_signal_handlers_disconnect_by_data(webkit_web_view_get_find_controller(view_), this);
     g_signal_handlers_disconnect_by_data(view_, this);
     if (GtkWidget* parent = gtk_widget_get_parent(GTK_WIDGET(view_)))
         gtk_container_remove(GTK_CONTAINER(parent), GTK_WIDGET(view_));
@@ -185,7 +184,7 @@ bool WebViewControl::Stop()
 {
     const bool notStarted = pendingStart_ && !loading_;
     webkit_web_view_stop_loading(view_);
-    // A load stopped before WebKit started it reports nothing; end it here.
+    // ENGINE-WORKAROUND(WebKitGTK 2.50): a load stopped before WebKit started it reports nothing; end it here.
     if (notStarted)
         armFallback(std::chrono::milliseconds(0));
     return true;
@@ -194,7 +193,7 @@ bool WebViewControl::Stop()
 bool WebViewControl::Busy() const
 {
     const bool pending = pendingStart_ && std::chrono::steady_clock::now() - pendingSince_ < kPendingStartLimit;
-    // Not webkit_web_view_is_loading(): it stays true for a load stopped
+    // ENGINE-WORKAROUND(WebKitGTK 2.50): not webkit_web_view_is_loading(): it stays true for a load stopped
     // before it started.
     return pending || loading_ || finishing_ || awaitingErrorPage_;
 }
@@ -215,16 +214,14 @@ std::optional<std::string> WebViewControl::Document()
     if (LocationURL().empty())
         return std::nullopt;
     auto wait = std::make_shared<ScriptWait>();
-    GCancellable* cancellable = g_cancellable_new();
+    const OwnedObject<GCancellable> cancellable(g_cancellable_new());
     // The view may go away while the loop runs other handlers.
-    WebKitWebView* view = WEBKIT_WEB_VIEW(g_object_ref(view_));
+    const OwnedObject<WebKitWebView> view = addRef(view_);
     static constexpr char script[] = "document.documentElement ? document.documentElement.outerHTML : null";
-    webkit_web_view_evaluate_javascript(view, script, -1, nullptr, nullptr, cancellable, onOuterHtml,
+    webkit_web_view_evaluate_javascript(view.get(), script, -1, nullptr, nullptr, cancellable.get(), onOuterHtml,
                                         new std::shared_ptr<ScriptWait>(wait));
     iterateUntil([&] { return wait->done; }, documentTimeout_);
-    g_cancellable_cancel(cancellable);
-    g_object_unref(cancellable);
-    g_object_unref(view);
+    g_cancellable_cancel(cancellable.get());
     return wait->done ? wait->value : std::nullopt;
 }
 
@@ -304,7 +301,7 @@ void WebViewControl::armFallback(std::chrono::milliseconds delay)
     }, this);
 }
 
-// WebKit may report a page's title only after LOAD_FINISHED. Asking the page
+// ENGINE-WORKAROUND(WebKitGTK 2.50): WebKit may report a page's title only after LOAD_FINISHED. Asking the page
 // for it ends the load with LocationName current in DownloadComplete.
 void WebViewControl::beginFinishing()
 {
@@ -312,23 +309,21 @@ void WebViewControl::beginFinishing()
     finishing_ = true;
     barrier_ = g_cancellable_new();
     struct Barrier {
-        GCancellable* cancellable;
+        OwnedObject<GCancellable> cancellable;
         WebViewControl* control;
     };
-    auto* barrier = new Barrier{G_CANCELLABLE(g_object_ref(barrier_)), this};
+    auto* barrier = new Barrier{addRef(barrier_), this};
     webkit_web_view_evaluate_javascript(
         view_, "document.title", -1, nullptr, nullptr, barrier_,
         [](GObject* source, GAsyncResult* result, gpointer data) {
             std::unique_ptr<Barrier> b(static_cast<Barrier*>(data));
-            JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr);
-            const bool cancelled = g_cancellable_is_cancelled(b->cancellable);
-            g_object_unref(b->cancellable);
-            if (!cancelled && value && jsc_value_is_string(value)) {
-                char* title = jsc_value_to_string(value);
-                b->control->title_ = title ? title : "";
-                g_free(title);
+            const OwnedObject<JSCValue> value(
+                webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr));
+            const bool cancelled = g_cancellable_is_cancelled(b->cancellable.get());
+            if (!cancelled && value && jsc_value_is_string(value.get())) {
+                const OwnedString title(jsc_value_to_string(value.get()));
+                b->control->title_ = title ? title.get() : "";
             }
-            g_clear_object(&value);
             if (!cancelled)
                 b->control->completeLoad();
         },
@@ -359,7 +354,7 @@ void WebViewControl::onLoadChanged(WebKitWebView*, int event, void* self)
         control->loading_ = true;
         control->errorPageStarted_ = control->awaitingErrorPage_;
         // Questions of the page being left go away unanswered: refused.
-        control->denyPendingPermissions();
+        control->requests_->denyPendingPermissions();
     } else if (event == WEBKIT_LOAD_COMMITTED) {
         onTitle(control->view_, nullptr, control);
     } else if (event == WEBKIT_LOAD_FINISHED) {
@@ -436,7 +431,7 @@ void WebViewControl::onWebProcessTerminated(WebKitWebView*, int reason, void* se
     auto* control = static_cast<WebViewControl*>(self);
     if (control->Busy())
         control->completeLoad();
-    control->dropPendingRequests();
+    control->requests_->dropPending();
     // A dead page cannot leave full screen by itself.
     if (std::exchange(control->fullScreen_, false))
         raise(control->onFullScreen, false);

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "browser/BrowserControl.h"
-#include "browser/Permissions.h"
+#include "browser/engine/FindInPage.h"
+#include "browser/engine/PageRequests.h"
 
 #include <chrono>
 #include <functional>
@@ -19,10 +20,6 @@ typedef struct _GParamSpec GParamSpec;
 typedef struct _GCancellable GCancellable;
 typedef struct _GtkWindow GtkWindow;
 typedef struct _GTlsCertificate GTlsCertificate;
-typedef struct _WebKitPermissionRequest WebKitPermissionRequest;
-typedef struct _WebKitPermissionStateQuery WebKitPermissionStateQuery;
-typedef struct _WebKitAuthenticationRequest WebKitAuthenticationRequest;
-typedef struct _WebKitFindController WebKitFindController;
 typedef struct _WebKitContextMenu WebKitContextMenu;
 typedef struct _WebKitHitTestResult WebKitHitTestResult;
 typedef union _GdkEvent GdkEvent;
@@ -52,48 +49,13 @@ public:
     // being loaded, and is announced here.
     std::function<void(const std::string& uri)> onDownloadRequested;
 
-    // A site asks for a user name and password. Call `answer` once, with
-    // nullopt to refuse; it does nothing once the request has gone.
-    struct AuthRequest {
-        unsigned id = 0;  // names the request in onAuthenticationGone
-        std::string host;
-        unsigned port = 0;
-        std::string realm;
-        bool forProxy = false;
-        bool retry = false;  // the last answer was wrong
-    };
-    struct AuthAnswer {
-        std::string user;
-        std::string password;
-        bool remember = false;  // for this run only
-    };
-    using AuthReply = std::function<void(std::optional<AuthAnswer>)>;
-    std::function<void(const AuthRequest&, AuthReply answer)> onAuthenticate;
-    // The site stopped waiting for request `id` (its load was stopped or replaced).
-    std::function<void(unsigned id)> onAuthenticationGone;
-
-    // A site asks for a permission the user has not answered in this run.
-    // Call `answer` once; the answer holds for the site and kind until the
-    // program ends. Without a handler, or without an answer before the
-    // next navigation, the request is refused.
-    struct PermissionPrompt {
-        std::string origin;
-        PermissionKind kind = PermissionKind::Unknown;
-    };
-    std::function<void(const PermissionPrompt&, std::function<void(bool allow)> answer)> onPermissionAsked;
-    std::function<void()> onPermissionPromptsGone;
+    // The page's questions to the user (permissions, passwords) and find in page.
+    PageRequests& requests() { return *requests_; }
+    FindInPage& findInPage() { return *find_; }
 
     // The page entered or left full screen (a video, a game).
     std::function<void(bool fullScreen)> onFullScreen;
     bool fullScreen() const { return fullScreen_; }
-
-    // Find in page, case-insensitive and wrapping around; results come
-    // through onFindResult (matches is 0 when nothing was found).
-    void find(const std::string& text);
-    void findNext();
-    void findPrevious();
-    void endFind();
-    std::function<void(unsigned matches)> onFindResult;
 
     // The page's web process stopped answering (a script that never ends) or
     // answers again.
@@ -151,38 +113,23 @@ private:
     static void onWebProcessTerminated(WebKitWebView* view, int reason, void* self);
     static int onLoadFailedWithTlsErrors(WebKitWebView* view, const char* uri, GTlsCertificate* certificate,
                                          unsigned errors, void* self);
-    static int onPermissionRequest(WebKitWebView* view, WebKitPermissionRequest* request, void* self);
-    static int onQueryPermissionState(WebKitWebView* view, WebKitPermissionStateQuery* query, void* self);
-    static int onAuthenticateSignal(WebKitWebView* view, WebKitAuthenticationRequest* request, void* self);
     static int onEnterFullScreen(WebKitWebView* view, void* self);
     static int onLeaveFullScreen(WebKitWebView* view, void* self);
     static int onContextMenu(WebKitWebView* view, WebKitContextMenu* menu, GdkEvent* event,
                              WebKitHitTestResult* hit, void* self);
     static void onResponsive(WebKitWebView* view, GParamSpec* pspec, void* self);
-    static void onCountedMatches(WebKitFindController* finder, unsigned count, void* self);
-    static void onFailedToFindText(WebKitFindController* finder, void* self);
 
-    struct PendingPermission;
-    struct PendingAuth;
     void connectRequestSignals();
     void showErrorPage(const std::string& html, const std::string& uri);
-    void askPermission(WebKitPermissionRequest* request, PermissionPrompt prompt);
-    void answerPermission(PendingPermission& pending, bool allow);
-    void denyPendingPermissions();
-    void answerAuth(PendingAuth& pending, std::optional<AuthAnswer> answer);
-    void dropPendingRequests();
-    std::string pageOrigin() const;
 
     EngineContext& context_;
     WebKitWebView* view_ = nullptr;
-    std::vector<std::shared_ptr<PendingPermission>> pendingPermissions_;
-    std::vector<std::shared_ptr<PendingAuth>> pendingAuths_;
-    unsigned lastAuthId_ = 0;
+    std::unique_ptr<PageRequests> requests_;
+    std::unique_ptr<FindInPage> find_;
     bool fullScreen_ = false;
     bool crashed_ = false;
     std::string crashedUri_;
     unsigned crashPageId_ = 0;
-    std::string findText_;
     std::string homePage_;
     std::chrono::milliseconds documentTimeout_{5000};
     // Asked to load, WebKit has not reported a start yet. Same-page jumps

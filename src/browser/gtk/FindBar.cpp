@@ -37,13 +37,13 @@ FindBar::FindBar(engine::WebViewControl& view, const std::string& namePrefix)
 
     // search-changed comes after a short pause in typing, so a long page is
     // not searched once per key.
-    entry_.signal_search_changed().connect([this] { view_.find(entry_.get_text()); });
-    entry_.signal_activate().connect([this] { view_.findNext(); });
+    entry_.signal_search_changed().connect([this] { view_.findInPage().find(entry_.get_text()); });
+    entry_.signal_activate().connect([this] { view_.findInPage().next(); });
     entry_.signal_key_press_event().connect(sigc::mem_fun(*this, &FindBar::onKey), false);
-    previous_.signal_clicked().connect([this] { view_.findPrevious(); });
-    next_.signal_clicked().connect([this] { view_.findNext(); });
+    previous_.signal_clicked().connect([this] { view_.findInPage().previous(); });
+    next_.signal_clicked().connect([this] { view_.findInPage().next(); });
     close_.signal_clicked().connect([this] { close(); });
-    view_.onFindResult = [this](unsigned matches) { onResult(matches); };
+    view_.findInPage().onResult = [this](unsigned matches) { onResult(matches); };
     show_all_children();
     set_no_show_all(true);
     hide();
@@ -54,12 +54,12 @@ void FindBar::open()
     show();
     entry_.grab_focus();
     if (!entry_.get_text().empty())
-        view_.find(entry_.get_text());
+        view_.findInPage().find(entry_.get_text());
 }
 
 void FindBar::close()
 {
-    view_.endFind();
+    view_.findInPage().end();
     count_.set_text("");
     hide();
     gtk_widget_grab_focus(view_.widget());
@@ -82,7 +82,7 @@ bool FindBar::onKey(GdkEventKey* event)
         return true;
     }
     if ((event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter) && (event->state & GDK_SHIFT_MASK)) {
-        view_.findPrevious();
+        view_.findInPage().previous();
         return true;
     }
     return false;

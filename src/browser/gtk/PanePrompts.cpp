@@ -6,7 +6,7 @@ namespace zelvo {
 
 namespace {
 
-std::string authMessage(const engine::WebViewControl::AuthRequest& r)
+std::string authMessage(const engine::PageRequests::AuthRequest& r)
 {
     std::string site = utf8::sanitize(r.host);
     if (r.port != 0 && r.port != 80 && r.port != 443)
@@ -21,7 +21,7 @@ std::string authMessage(const engine::WebViewControl::AuthRequest& r)
 
 } // namespace
 
-AuthDialog::AuthDialog(Gtk::Window& parent, const engine::WebViewControl::AuthRequest& request)
+AuthDialog::AuthDialog(Gtk::Window& parent, const engine::PageRequests::AuthRequest& request)
     : Gtk::Dialog("Log in", parent, true)
 {
     set_name("AuthDialog");
@@ -67,20 +67,20 @@ PanePrompts::PanePrompts(Gtk::Window& window, engine::WebViewControl& view, cons
     strip_.set_no_show_all(true);
     strip_.hide();
 
-    view_.onPermissionAsked = [this](const engine::WebViewControl::PermissionPrompt& prompt,
+    view_.requests().onPermissionAsked = [this](const engine::PageRequests::PermissionPrompt& prompt,
                                      std::function<void(bool)> answer) {
         permissions_.push_back({prompt, std::move(answer)});
         if (permissions_.size() == 1)
             showNextPermission();
     };
-    view_.onPermissionPromptsGone = [this] { clearPermissions(); };
-    view_.onAuthenticate = [this](const engine::WebViewControl::AuthRequest& request,
-                                  engine::WebViewControl::AuthReply answer) {
+    view_.requests().onPermissionPromptsGone = [this] { clearPermissions(); };
+    view_.requests().onAuthenticate = [this](const engine::PageRequests::AuthRequest& request,
+                                  engine::PageRequests::AuthReply answer) {
         auths_.push_back({request, std::move(answer)});
         if (!dialog_)
             showNextAuth();
     };
-    view_.onAuthenticationGone = [this](unsigned id) { dropAuth(id); };
+    view_.requests().onAuthenticationGone = [this](unsigned id) { dropAuth(id); };
     buildUnresponsiveStrip(namePrefix);
 }
 
@@ -112,10 +112,10 @@ void PanePrompts::answerUnresponsive(bool stopPage)
 PanePrompts::~PanePrompts()
 {
     nextAuth_.disconnect();
-    view_.onPermissionAsked = nullptr;
-    view_.onPermissionPromptsGone = nullptr;
-    view_.onAuthenticate = nullptr;
-    view_.onAuthenticationGone = nullptr;
+    view_.requests().onPermissionAsked = nullptr;
+    view_.requests().onPermissionPromptsGone = nullptr;
+    view_.requests().onAuthenticate = nullptr;
+    view_.requests().onAuthenticationGone = nullptr;
     view_.onResponsiveChanged = nullptr;
 }
 
@@ -168,9 +168,9 @@ void PanePrompts::onAuthResponse(int response)
         return;
     AuthQuestion q = std::move(auths_.front());
     auths_.pop_front();
-    std::optional<engine::WebViewControl::AuthAnswer> answer;
+    std::optional<engine::PageRequests::AuthAnswer> answer;
     if (response == Gtk::RESPONSE_OK)
-        answer = engine::WebViewControl::AuthAnswer{dialog_->user().get_text(), dialog_->password().get_text(),
+        answer = engine::PageRequests::AuthAnswer{dialog_->user().get_text(), dialog_->password().get_text(),
                                                     dialog_->remember().get_active()};
     dialog_->hide();
     // The dialog may go only once its own response handler has returned.

@@ -15,7 +15,7 @@ namespace zelvo {
 // pane and the rest of the window go on while it is open.
 class AuthDialog : public Gtk::Dialog {
 public:
-    AuthDialog(Gtk::Window& parent, const engine::WebViewControl::AuthRequest& request);
+    AuthDialog(Gtk::Window& parent, const engine::PageRequests::AuthRequest& request);
 
     Gtk::Entry& user() { return user_; }
     Gtk::Entry& password() { return password_; }
@@ -49,12 +49,12 @@ public:
 
 private:
     struct PermissionQuestion {
-        engine::WebViewControl::PermissionPrompt prompt;
+        engine::PageRequests::PermissionPrompt prompt;
         std::function<void(bool)> answer;
     };
     struct AuthQuestion {
-        engine::WebViewControl::AuthRequest request;
-        engine::WebViewControl::AuthReply answer;
+        engine::PageRequests::AuthRequest request;
+        engine::PageRequests::AuthReply answer;
     };
 
     void buildUnresponsiveStrip(const std::string& namePrefix);

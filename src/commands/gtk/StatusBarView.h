@@ -1,6 +1,6 @@
 #pragma once
 
-#include "browser/PaneLogic.h"
+#include "browser/ProgressBarModel.h"
 #include "base/TwipsToPixels.h"
 #include "commands/StatusPanels.h"
 

@@ -62,11 +62,6 @@ Glib::RefPtr<Gdk::Pixbuf> decodePicture(const std::string& bytes)
     }
 }
 
-bool startsWith(const std::string& text, const char* prefix)
-{
-    return text.rfind(prefix, 0) == 0;
-}
-
 std::string hexColour(const TextColour& colour)
 {
     char hex[8];
@@ -254,7 +249,7 @@ Glib::RefPtr<Gdk::Pixbuf> GadgetsView::LoadPicture(const std::string& strFilenam
     if (strFilename.empty())
         return {};
     // An error page is no picture: refused before its body is read.
-    auto notText = [](const std::string& contentType) { return !startsWith(contentType, "text/"); };
+    auto notText = [](const std::string& contentType) { return !contentType.starts_with("text/"); };
     const engine::HttpFetcher::Result result = fetchAndWait(window_.engine().fetcher(), strFilename,
                                                             sidebarTimeouts().photo, kMaxPictureBytes, notText);
     if (!result.ok)

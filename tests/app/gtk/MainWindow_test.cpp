@@ -92,5 +92,37 @@ TEST_F(MainWindowLoad, ClosingRightAfterABurstOfChangesLeavesTheNewestDataOnDisk
         EXPECT_NE(entry.path().filename().string()[0], '.') << "left behind: " << entry.path();
 }
 
+// The notes box shows every line break alike; what goes back to the file keeps
+// the lone LFs the user did not touch, and unedited notes are the same bytes.
+TEST_F(MainWindowLoad, ClosingKeepsTheNotesLineBreaksTheUserDidNotTouch)
+{
+    const struct {
+        const char* what;
+        std::string file;
+        std::string typedAtTheEnd;
+        std::string written;
+    } cases[] = {
+        {"unedited", "lone\nLF\r\nsecond\r\n", "", "lone\nLF\r\nsecond\r\n"},
+        {"unedited, in Windows-1252", "\x93lone\x94\nLF\r\ncaf\xE9\r\n", "", "\x93lone\x94\nLF\r\ncaf\xE9\r\n"},
+        {"a line typed at the end", "lone\nLF\r\nsecond\r\n", "\nmore", "lone\nLF\r\nsecond\r\nmore\r\n"},
+    };
+    for (const auto& c : cases) {
+        writeFile(dataFile("NotesQV.dll"), c.file);
+        MainWindow& w = openWindow();
+        auto& notes = widgetNamed<Gtk::TextView>(w, "txtNotes");
+        EXPECT_EQ(notes.get_buffer()->get_text().raw().find('\r'), std::string::npos) << c.what;
+        if (!c.typedAtTheEnd.empty()) {
+            notes.get_buffer()->place_cursor(notes.get_buffer()->end());
+            notes.get_buffer()->insert_interactive_at_cursor(c.typedAtTheEnd);
+        }
+        bool closing = false;
+        w.onClosing = [&] { closing = true; };
+        w.close();
+        EXPECT_TRUE(waitFor([&] { return closing; }));
+        EXPECT_EQ(savedFile("NotesQV.dll"), c.written) << c.what;
+        window.reset();
+    }
+}
+
 } // namespace
 } // namespace zelvo::test

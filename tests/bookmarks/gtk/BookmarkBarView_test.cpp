@@ -1,8 +1,10 @@
+#include "base/OutsideAddresses.h"
 #include "bookmarks/BookmarkTypes.h"
 #include "support/WidgetEvents.h"
 #include "browser/BrowserControl.h"
 #include "browser/gtk/Pane.h"
 #include "support/MainWindowFixture.h"
+#include "support/RealPointer.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +36,65 @@ protected:
     }
     // The label's event box receives its clicks and moves.
     Gtk::Widget& labelBox(int i, PaneId bar = PaneId::Top) { return *label(i, bar).get_parent(); }
-    Gtk::Widget& titleBox(PaneId bar) { return *named(bar == PaneId::Top ? "lblBP1" : "lblBP2").get_parent(); }
+    Gtk::Widget& title(PaneId bar) { return named(bar == PaneId::Top ? "lblBP1" : "lblBP2"); }
+    Gtk::Widget& frame(PaneId bar) { return named(bar == PaneId::Top ? "BM1" : "BM2"); }
+    // The middle of the title in the frame's coordinates: the title has no
+    // window, the frame gets its events.
+    std::pair<int, int> titleMiddle(PaneId bar)
+    {
+        Gtk::Widget& t = title(bar);
+        int x = 0, y = 0;
+        t.translate_coordinates(frame(bar), t.get_allocated_width() / 2, t.get_allocated_height() / 2, x, y);
+        return {x, y};
+    }
+    void pressTitle(PaneId bar, guint button)
+    {
+        const auto [x, y] = titleMiddle(bar);
+        pressButton(frame(bar), button, GDK_BUTTON_PRESS, x, y);
+    }
+    void moveOverTitle(PaneId bar)
+    {
+        const auto [x, y] = titleMiddle(bar);
+        moveOver(frame(bar), x, y);
+    }
+    // A widget's place inside the bar's area, where the labels and the title lie.
+    static Gdk::Rectangle placeInArea(Gtk::Widget& widget)
+    {
+        const Gtk::Allocation a = widget.get_allocation();
+        return Gdk::Rectangle(a.get_x(), a.get_y(), a.get_width(), a.get_height());
+    }
+    // The label that the title covers most, and where they overlap.
+    std::pair<int, Gdk::Rectangle> labelUnderTheTitle(PaneId bar)
+    {
+        const Gdk::Rectangle t = placeInArea(title(bar));
+        std::pair<int, Gdk::Rectangle> best{-1, Gdk::Rectangle()};
+        for (int i = 0; i < kBookmarkSlots; ++i) {
+            bool overlaps = false;
+            const Gdk::Rectangle both = placeInArea(labelBox(i, bar)).intersect(t, overlaps);
+            if (overlaps && both.get_width() * both.get_height() > best.second.get_width() * best.second.get_height())
+                best = {i, both};
+        }
+        return best;
+    }
+    // A point of the title that no label covers, in the title's coordinates.
+    std::pair<int, int> freePointOfTheTitle(PaneId bar)
+    {
+        const Gdk::Rectangle t = placeInArea(title(bar));
+        for (int x = t.get_width() / 2; x < t.get_width(); ++x) {
+            bool covered = false;
+            for (int i = 0; i < kBookmarkSlots && !covered; ++i) {
+                const Gdk::Rectangle l = placeInArea(labelBox(i, bar));
+                const int ax = t.get_x() + x, ay = t.get_y() + t.get_height() / 2;
+                covered = l.get_width() > 0 && ax >= l.get_x() && ax < l.get_x() + l.get_width() && ay >= l.get_y()
+                       && ay < l.get_y() + l.get_height();
+            }
+            if (!covered)
+                return {x, t.get_height() / 2};
+        }
+        ADD_FAILURE() << "every point of the title's middle row is covered";
+        return {0, 0};
+    }
+    bool titleShown(PaneId bar) { return title(bar).get_mapped() && title(bar).get_allocated_width() > 1; }
     void type(PaneId pane, const std::string& text) { window->pane(pane).setAddressText(text); }
     std::string captions() const { return savedFile("CaptionsQV.dll"); }
     // Both panes, so the bottom bar is on screen too.
@@ -116,7 +176,7 @@ TEST_F(BookmarkBars, FullBarTakesNothingFromFrameOrTitleButLabelSevenIsReplaced)
     openWindow();
     type(PaneId::Top, "http://www.newcomer.example/");
     pressButton(named("BM1"), kRight);
-    pressButton(titleBox(PaneId::Top), kRight);
+    pressTitle(PaneId::Top, kRight);
     EXPECT_EQ(captions(), captionsFile(full));
     for (int i = 0; i < kBookmarkSlots; ++i)
         EXPECT_EQ(label(i).get_text(), full[i].caption);
@@ -138,21 +198,27 @@ TEST_F(BookmarkBars, EmptyAddressBoxStoresNothingThroughLabelOrFrame)
     EXPECT_EQ(label(3).get_text(), "");
 }
 
-TEST_F(BookmarkBars, TitleStoreWaitsForTheNextSave)
+// Bookmarks are not written at close: a title store saved later would be lost.
+TEST_F(BookmarkBars, TitleStoreIsSavedAtOnceAndShownAtTheNextStart)
 {
     openWindow();
     split();
     type(PaneId::Bottom, "http://www.alpha.example/");
-    pressButton(titleBox(PaneId::Bottom), kRight);
+    pressTitle(PaneId::Bottom, kRight);
     EXPECT_EQ(label(0, PaneId::Bottom).get_text(), "Alpha");
-    EXPECT_FALSE(savedFileExists("CaptionsQV.dll"));
+    BookmarkBar expected;
+    expected[0] = {"Alpha", "http://www.alpha.example/"};
+    EXPECT_EQ(captions(), captionsFile({}, expected));
 
     type(PaneId::Bottom, "http://www.bravo.example/");
     pressButton(named("BM2"), kRight);
-    BookmarkBar expected;
-    expected[0] = {"Alpha", "http://www.alpha.example/"};
     expected[1] = {"Bravo", "http://www.bravo.example/"};
     EXPECT_EQ(captions(), captionsFile({}, expected));
+
+    window.reset();
+    openWindow();
+    EXPECT_EQ(label(0, PaneId::Bottom).get_text(), "Alpha");
+    EXPECT_EQ(label(1, PaneId::Bottom).get_text(), "Bravo");
 }
 
 TEST_F(BookmarkBars, FollowingASlotDrivesTheBarsOwnPaneNotTheTargetPane)
@@ -186,7 +252,7 @@ TEST_F(BookmarkBars, FrameAndTitleClicksGoToTheProductSite)
     EXPECT_EQ(w.pane(PaneId::Top).addressText(), product);
     EXPECT_TRUE(waitFor([&] { return w.pane(PaneId::Top).browser().LocationURL() == "http://" + product; }));
 
-    pressButton(titleBox(PaneId::Bottom), 2);
+    pressTitle(PaneId::Bottom, 2);
     EXPECT_EQ(w.pane(PaneId::Bottom).addressText(), product);
     EXPECT_TRUE(waitFor([&] { return w.pane(PaneId::Bottom).browser().LocationURL() == "http://" + product; }));
     EXPECT_FALSE(savedFileExists("CaptionsQV.dll"));
@@ -201,7 +267,7 @@ TEST_F(BookmarkBars, HoverTurnsLabelsBlueAndTheFrameOrBackgroundTurnsThemBlack)
     moveOver(labelBox(1));
     EXPECT_EQ(colourOf(label(0)), "blue");
     EXPECT_EQ(colourOf(label(1)), "blue");
-    moveOver(titleBox(PaneId::Top));
+    moveOverTitle(PaneId::Top);
     EXPECT_EQ(colourOf(label(0)), "blue");
 
     moveOver(named("BM1"));
@@ -213,6 +279,89 @@ TEST_F(BookmarkBars, HoverTurnsLabelsBlueAndTheFrameOrBackgroundTurnsThemBlack)
     EXPECT_EQ(colourOf(label(25, PaneId::Bottom)), "blue");
     moveOver(named("clientArea"));
     EXPECT_EQ(colourOf(label(25, PaneId::Bottom)), "black");
+}
+
+// The title lies behind the labels: a full bar's labels under it are drawn in
+// front of it and take the real mouse's clicks.
+TEST_F(BookmarkBars, LabelsUnderTheTitleAreDrawnInFrontAndTakeRealClicks)
+{
+    server.route("/followed.htm", LoopbackServer::Response{.body = "<html><title>F</title>followed</html>"});
+    BookmarkBar full = fullBar();
+    for (BookmarkSlot& slot : full)
+        slot = {"Wide caption " + slot.caption.substr(4), server.url("/followed.htm?" + slot.caption)};
+    writeFile(dataFile("CaptionsQV.dll"), captionsFile(full));
+    MainWindow& w = openWindow();
+    ASSERT_TRUE(waitFor([&] { return titleShown(PaneId::Top); }));
+    const auto [i, overlap] = labelUnderTheTitle(PaneId::Top);
+    ASSERT_GE(i, 0) << "no label lies under the title";
+    Gtk::Widget& box = labelBox(i);
+    const Gdk::Rectangle place = placeInArea(box);
+    const int x = overlap.get_x() - place.get_x() + overlap.get_width() / 2;
+    const int y = overlap.get_y() - place.get_y() + overlap.get_height() / 2;
+
+    // The pointer over the label turns it blue; its pure blue pixels stay
+    // when the title is drawn too. No tooltip may pop up over what is read.
+    box.set_has_tooltip(false);
+    frame(PaneId::Top).set_has_tooltip(false);
+    realMove(box, x, y);
+    ASSERT_TRUE(waitFor([&] { return colourOf(label(i)) == "blue"; }));
+    const auto drawn = [&] {
+        spinFor(std::chrono::milliseconds(300));
+        return drawnPixels(box);
+    };
+    const Glib::RefPtr<Gdk::Pixbuf> withTitle = drawn();
+    title(PaneId::Top).hide();
+    const Glib::RefPtr<Gdk::Pixbuf> alone = drawn();
+    title(PaneId::Top).show();
+    ASSERT_TRUE(withTitle && alone);
+    const int stride = alone->get_rowstride(), channels = alone->get_n_channels();
+    int blue = 0, covered = 0, differing = 0;
+    for (int py = 0; py < alone->get_height(); ++py)
+        for (int px = 0; px < alone->get_width(); ++px) {
+            const guint8* a = alone->get_pixels() + py * stride + px * channels;
+            const guint8* t = withTitle->get_pixels() + py * stride + px * channels;
+            differing += std::equal(a, a + 3, t) ? 0 : 1;
+            if (a[0] < 40 && a[1] < 40 && a[2] > 215) {
+                ++blue;
+                covered += (t[0] < 40 && t[1] < 40 && t[2] > 215) ? 0 : 1;
+            }
+        }
+    EXPECT_GT(blue, 10) << "label " << i << " drew no text";
+    EXPECT_GT(differing, 0) << "the title draws nothing where label " << i << " lies";
+    EXPECT_EQ(covered, 0) << "the title covers label " << i;
+
+    realClick(box, x, y, kLeft);
+    EXPECT_TRUE(waitFor([&] { return w.pane(PaneId::Top).addressText() == full[i].address; }))
+        << "label " << i << " under the title did not take the click";
+    type(PaneId::Top, "http://www.replaced.example/");
+    realClick(box, x, y, kRight);
+    BookmarkBar expected = full;
+    expected[i] = {"Replaced", "http://www.replaced.example/"};
+    EXPECT_TRUE(waitFor([&] { return captions() == captionsFile(expected); }));
+}
+
+// Where no label lies over it, the title takes the real mouse's clicks: a
+// right-click stores and saves, another button opens the bundled maker's site,
+// which the program names as its product page unless a packager says otherwise.
+TEST_F(BookmarkBars, RealClicksOnTheTitleStoreAndSaveOrOpenTheProductPage)
+{
+    addresses().productPage = OutsideAddresses::builtIn().productPage;
+    MainWindow& w = openWindow();
+    ASSERT_TRUE(waitFor([&] { return titleShown(PaneId::Top); }));
+    type(PaneId::Top, "http://www.alpha.example/");
+    const auto [x, y] = freePointOfTheTitle(PaneId::Top);
+    realClick(title(PaneId::Top), x, y, kRight);
+    BookmarkBar expected;
+    expected[0] = {"Alpha", "http://www.alpha.example/"};
+    EXPECT_TRUE(waitFor([&] { return std::filesystem::exists(dataFile("CaptionsQV.dll")); }));
+    EXPECT_EQ(captions(), captionsFile(expected));
+
+    const auto [fx, fy] = freePointOfTheTitle(PaneId::Top);
+    realClick(title(PaneId::Top), fx, fy, kLeft);
+    const std::string product = OutsideAddresses::builtIn().productPage;
+    EXPECT_TRUE(waitFor([&] { return w.pane(PaneId::Top).addressText() == product; }));
+    const std::string caption = "Zelvo by Velmarch Software - brought to you by Velmarch Software";
+    EXPECT_TRUE(waitFor([&] { return w.get_title() == caption; })) << w.get_title();
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 namespace zelvo::test {
 namespace {
 
+using engine::PageRequests;
 using engine::WebViewControl;
 using namespace std::chrono_literals;
 
@@ -130,14 +131,14 @@ TEST_F(WebViewRequests, PermissionPromptNamesTheSiteAndGoesAwayRefusedOnNavigati
 {
     server.route("/ask", answer(kAskLocation));
     server.route("/other", answer("<title>other</title>"));
-    std::vector<WebViewControl::PermissionPrompt> asked;
+    std::vector<PageRequests::PermissionPrompt> asked;
     std::function<void(bool)> answer;
     int gone = 0;
-    view.onPermissionAsked = [&](const WebViewControl::PermissionPrompt& p, std::function<void(bool)> a) {
+    view.requests().onPermissionAsked = [&](const PageRequests::PermissionPrompt& p, std::function<void(bool)> a) {
         asked.push_back(p);
         answer = std::move(a);
     };
-    view.onPermissionPromptsGone = [&] { ++gone; };
+    view.requests().onPermissionPromptsGone = [&] { ++gone; };
     view.Navigate(server.url("/ask"));
     ASSERT_TRUE(waitFor([&] { return !asked.empty(); }));
     EXPECT_EQ(asked[0].origin, server.base());
@@ -152,10 +153,10 @@ TEST_F(WebViewRequests, PermissionPromptNamesTheSiteAndGoesAwayRefusedOnNavigati
 TEST_F(WebViewRequests, PasswordGoesThroughTheAnswerAndCancelRefuses)
 {
     PageServer site(PageServer::Kind::BasicAuth, "<title>members</title>");
-    std::vector<WebViewControl::AuthRequest> asked;
-    view.onAuthenticate = [&](const WebViewControl::AuthRequest& r, WebViewControl::AuthReply reply) {
+    std::vector<PageRequests::AuthRequest> asked;
+    view.requests().onAuthenticate = [&](const PageRequests::AuthRequest& r, PageRequests::AuthReply reply) {
         asked.push_back(r);
-        reply(asked.size() == 1 ? std::nullopt : std::optional<WebViewControl::AuthAnswer>({"ada", "lovelace"}));
+        reply(asked.size() == 1 ? std::nullopt : std::optional<PageRequests::AuthAnswer>({"ada", "lovelace"}));
     };
     view.Navigate(site.url("/cancelled"));
     ASSERT_TRUE(waitFor([&] { return asked.size() == 1 && !view.Busy(); }));
@@ -203,15 +204,15 @@ TEST_F(WebViewRequests, FindCountsMatches)
     view.Navigate(server.url("/text"));
     ASSERT_TRUE(loaded("text"));
     std::optional<unsigned> matches;
-    view.onFindResult = [&](unsigned n) { matches = n; };
-    view.find("apple");
+    view.findInPage().onResult = [&](unsigned n) { matches = n; };
+    view.findInPage().find("apple");
     ASSERT_TRUE(waitFor([&] { return matches.has_value(); }));
     EXPECT_EQ(*matches, 3u);
     matches.reset();
-    view.find("pear");
+    view.findInPage().find("pear");
     ASSERT_TRUE(waitFor([&] { return matches.has_value(); }));
     EXPECT_EQ(*matches, 0u);
-    view.endFind();
+    view.findInPage().end();
 }
 
 } // namespace

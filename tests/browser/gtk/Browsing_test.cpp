@@ -105,7 +105,7 @@ TEST_F(Browsing, WithdrawnPasswordQuestionLeavesTheOthersQueued)
     engine::WebViewControl& view = pane.webView();
     std::vector<std::string> answers;
     auto ask = [&](unsigned id, const std::string& realm) {
-        view.onAuthenticate({id, "127.0.0.1", 80, realm}, [&answers, realm](auto answer) {
+        view.requests().onAuthenticate({id, "127.0.0.1", 80, realm}, [&answers, realm](auto answer) {
             answers.push_back(realm + (answer ? ":" + answer->user : ":refused"));
         });
     };
@@ -115,8 +115,8 @@ TEST_F(Browsing, WithdrawnPasswordQuestionLeavesTheOthersQueued)
     ASSERT_NE(pane.prompts().authDialog(), nullptr);
     EXPECT_NE(pane.prompts().authDialog()->message().find("Archive"), std::string::npos);
 
-    view.onAuthenticationGone(2);  // waiting, not on show
-    view.onAuthenticationGone(1);  // on show
+    view.requests().onAuthenticationGone(2);  // waiting, not on show
+    view.requests().onAuthenticationGone(1);  // on show
     ASSERT_TRUE(waitFor([&] {
         return pane.prompts().authDialog() && pane.prompts().authDialog()->message().find("Cellar") != std::string::npos;
     }));

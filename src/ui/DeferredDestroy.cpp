@@ -1,4 +1,4 @@
-#include "ui/HandlerScope.h"
+#include "ui/DeferredDestroy.h"
 
 #include <glibmm/main.h>
 
