@@ -46,6 +46,20 @@ void MainWindowTest::TearDown()
     GuiTest::TearDown();
 }
 
+std::string MainWindowTest::savedFile(const std::string& name) const
+{
+    if (window)
+        window->finishSaves();
+    return readFile(dataFile(name));
+}
+
+bool MainWindowTest::savedFileExists(const std::string& name) const
+{
+    if (window)
+        window->finishSaves();
+    return std::filesystem::exists(dataFile(name));
+}
+
 MainWindow& MainWindowTest::openWindow(bool runLoadSequence)
 {
     window = std::make_unique<MainWindow>(services_);

@@ -23,6 +23,10 @@ protected:
     // Addresses as the window sees them (all on `server`).
     OutsideAddresses& addresses() { return services_.addresses; }
     std::filesystem::path dataFile(const std::string& name) const { return dataDir_ / name; }
+    // A data file as the window's saves leave it, once they are done (they
+    // run on a thread of their own).
+    std::string savedFile(const std::string& name) const;
+    bool savedFileExists(const std::string& name) const;
 
     LoopbackServer server;
     std::unique_ptr<MainWindow> window;

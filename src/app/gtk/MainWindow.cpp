@@ -3,6 +3,7 @@
 #include "app/gtk/AppServices.h"
 #include "bookmarks/gtk/BookmarkBarView.h"
 #include "bookmarks/gtk/MagicBookmarksView.h"
+#include "base/StallMonitor.h"
 #include "base/TwipsToPixels.h"
 #include "browser/engine/Downloads.h"
 #include "browser/engine/EngineContext.h"
@@ -338,13 +339,14 @@ bool MainWindow::keepNotesFile() const
 
 void MainWindow::SaveUserData()
 {
+    const stalls::Scope scope("SaveUserData");
     data_.TopBar = w_->bm1.Bar();
     data_.BottomBar = w_->bm2.Bar();
     data_.Notes = notesText();
     data_.KeepNotesFile = keepNotesFile();
     data_.LastMagicBookmarkIndex = w_->magic.model().LastMagicBookmarkIndex();
     data_.MagicBookmarks = w_->magic.model().Table();
-    store_.SaveUserData(data_);
+    saves_.post({data_, SaveFiles::All});
 }
 
 void MainWindow::ClearBookmarks()
@@ -517,7 +519,7 @@ bool MainWindow::on_delete_event(GdkEventAny*)
         onClosing();
     data_.Notes = notesText();
     data_.KeepNotesFile = keepNotesFile();
-    store_.SaveNotesAndZip(data_);
+    saves_.post({data_, SaveFiles::NotesAndZip});
     hide();
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/Settings.h"
+#include "app/SaveQueue.h"
 #include "app/UserDataStore.h"
 #include "browser/gtk/WindowContext.h"
 #include "browser/MainWindowLayout.h"
@@ -49,7 +50,10 @@ public:
     void applyLayout() override;
     Pane& pane(PaneId id) override;
     PaneId targetPane() const override { return layout_.TargetPane(); }
+    // Hands the data to the save thread; the files follow shortly after.
     void SaveUserData() override;
+    // Returns once every save asked for so far is on disk.
+    void finishSaves() { saves_.finish(); }
     const OutsideAddresses& addresses() const override;
     const std::filesystem::path& dataDir() const override;
     const std::filesystem::path& configDir() const override;
@@ -94,6 +98,7 @@ private:
     UserDataStore store_;
     UserData data_;
     NotesText notes_;
+    SaveQueue saves_{store_};
     MainWindowLayout layout_;
     std::unique_ptr<Widgets> w_;
     bool loading_ = false;

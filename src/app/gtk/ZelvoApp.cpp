@@ -6,6 +6,7 @@
 #include "app/gtk/Splashes.h"
 #include "browser/engine/EngineContext.h"
 #include "ui/AccessibleIds.h"
+#include "ui/StallWatch.h"
 
 #include <gtkmm.h>
 
@@ -73,9 +74,11 @@ private:
             prepareMainWindow();
             loadRun_ = true;
             main_->maximize();
+            const stalls::Scope scope("load sequence");
             main_->RunLoadSequence();
         }
         if (main_ && !main_->get_visible()) {
+            ui::markStallScenario("after the main window shows");
             main_->maximize();
             main_->show();
         }
@@ -117,12 +120,14 @@ int runZelvo(int argc, char** argv)
     std::unique_ptr<Program> program;
     app->signal_activate().connect([&] {
         app->hold();  // the program ends only through the exit splash
+        ui::startStallWatchFromEnvironment();
         ui::exposeAccessibleIdsOfEveryWindow();
         program = std::make_unique<Program>(app);
         program->start();
     });
     const int status = app->run();
     program.reset();
+    ui::writeStallReport();
     return status;
 }
 

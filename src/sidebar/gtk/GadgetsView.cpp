@@ -10,6 +10,7 @@
 #include "sidebar/PictureHeader.h"
 #include "sidebar/WebSearch.h"
 #include "sidebar/gtk/FetchWait.h"
+#include "ui/WorkerWait.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -256,7 +257,10 @@ Glib::RefPtr<Gdk::Pixbuf> GadgetsView::LoadPicture(const std::string& strFilenam
                                                             sidebarTimeouts().photo, kMaxPictureBytes, notText);
     if (!result.ok)
         return {};
-    return decodePicture(result.bytes);
+    // A picture at the size cap takes a long frame or more to decode.
+    Glib::RefPtr<Gdk::Pixbuf> picture;
+    ui::runOnWorkerAndWait([&] { picture = decodePicture(result.bytes); });
+    return picture;
 }
 
 void GadgetsView::Search()

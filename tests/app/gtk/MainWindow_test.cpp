@@ -68,8 +68,28 @@ TEST_F(MainWindowLoad, ClosingWritesTheNotesAndZipFiles)
     w.onClosing = [&] { closing = true; };
     w.close();
     EXPECT_TRUE(waitFor([&] { return closing; }));
-    EXPECT_EQ(readFile(dataFile("NotesQV.dll")), "first\r\nsecond\r\n");
-    EXPECT_EQ(readFile(dataFile("ZipQV.dll")), "90210\r\n");
+    EXPECT_EQ(savedFile("NotesQV.dll"), "first\r\nsecond\r\n");
+    EXPECT_EQ(savedFile("ZipQV.dll"), "90210\r\n");
+}
+
+// Saves run on a thread of their own: a burst of changes and then the end of
+// the window must still leave the last change on disk, and nothing else.
+TEST_F(MainWindowLoad, ClosingRightAfterABurstOfChangesLeavesTheNewestDataOnDisk)
+{
+    MainWindow& w = openWindow();
+    auto& add = widgetNamed<Gtk::Button>(w, "cmdTop");
+    std::string expected;
+    for (int i = 0; i < 40; ++i) {
+        const std::string address = "http://www.site" + std::to_string(i) + ".example/";
+        w.pane(PaneId::Top).setAddressText(address);
+        add.clicked();
+        expected += "Site" + std::to_string(i) + "\r\n" + address + "\r\n";
+    }
+    window.reset();
+    EXPECT_EQ(readFile(dataFile("MBQV.dll")), expected);
+    EXPECT_EQ(readFile(dataFile("MBCounter.dll")), " 39 \r\n");
+    for (const auto& entry : std::filesystem::directory_iterator(dataFile("")))
+        EXPECT_NE(entry.path().filename().string()[0], '.') << "left behind: " << entry.path();
 }
 
 // The notes box shows every line break alike; what goes back to the file keeps
@@ -99,7 +119,7 @@ TEST_F(MainWindowLoad, ClosingKeepsTheNotesLineBreaksTheUserDidNotTouch)
         w.onClosing = [&] { closing = true; };
         w.close();
         EXPECT_TRUE(waitFor([&] { return closing; }));
-        EXPECT_EQ(readFile(dataFile("NotesQV.dll")), c.written) << c.what;
+        EXPECT_EQ(savedFile("NotesQV.dll"), c.written) << c.what;
         window.reset();
     }
 }

@@ -115,7 +115,7 @@ protected:
         });
     }
     void type(PaneId pane, const std::string& text) { window->pane(pane).setAddressText(text); }
-    std::string captions() const { return readFile(dataFile("CaptionsQV.dll")); }
+    std::string captions() const { return savedFile("CaptionsQV.dll"); }
     // Both panes, so the bottom bar is on screen too.
     void split()
     {
@@ -213,7 +213,7 @@ TEST_F(BookmarkBars, EmptyAddressBoxStoresNothingThroughLabelOrFrame)
     type(PaneId::Top, "");
     pressButton(labelBox(3), kRight);
     pressButton(named("BM1"), kRight);
-    EXPECT_FALSE(std::filesystem::exists(dataFile("CaptionsQV.dll")));
+    EXPECT_FALSE(savedFileExists("CaptionsQV.dll"));
     EXPECT_EQ(label(3).get_text(), "");
 }
 
@@ -274,7 +274,7 @@ TEST_F(BookmarkBars, FrameAndTitleClicksGoToTheProductSite)
     pressTitle(PaneId::Bottom, 2);
     EXPECT_EQ(w.pane(PaneId::Bottom).addressText(), product);
     EXPECT_TRUE(waitFor([&] { return w.pane(PaneId::Bottom).browser().LocationURL() == "http://" + product; }));
-    EXPECT_FALSE(std::filesystem::exists(dataFile("CaptionsQV.dll")));
+    EXPECT_FALSE(savedFileExists("CaptionsQV.dll"));
 }
 
 TEST_F(BookmarkBars, HoverTurnsLabelsBlueAndTheFrameOrBackgroundTurnsThemBlack)

@@ -83,8 +83,8 @@ protected:
         window->pane(pane).setAddressText(address);
         button(pane == PaneId::Top ? "cmdTop" : "cmdBottom").clicked();
     }
-    std::string entries() const { return readFile(dataFile("MBQV.dll")); }
-    std::string counter() const { return readFile(dataFile("MBCounter.dll")); }
+    std::string entries() const { return savedFile("MBQV.dll"); }
+    std::string counter() const { return savedFile("MBCounter.dll"); }
 };
 
 TEST_F(MagicBookmarksList, FirstAddOnAFirstStartBecomesEntryZero)
@@ -92,7 +92,7 @@ TEST_F(MagicBookmarksList, FirstAddOnAFirstStartBecomesEntryZero)
     openWindow();
     add(PaneId::Top, " ");
     add(PaneId::Top, "");
-    EXPECT_FALSE(std::filesystem::exists(dataFile("MBQV.dll")));
+    EXPECT_FALSE(savedFileExists("MBQV.dll"));
     EXPECT_EQ(rows(), 0);
 
     add(PaneId::Top, "http://www.alpha.example/");
@@ -104,7 +104,7 @@ TEST_F(MagicBookmarksList, FirstAddOnAFirstStartBecomesEntryZero)
     // Focusing the list does not select anything by itself.
     EXPECT_FALSE(list().get_selection()->get_selected());
     for (const std::string name : {"CaptionsQV.dll", "NotesQV.dll", "ZipQV.dll"})
-        EXPECT_TRUE(std::filesystem::exists(dataFile(name))) << name;
+        EXPECT_TRUE(savedFileExists(name)) << name;
 }
 
 TEST_F(MagicBookmarksList, DeletingTheSelectedMiddleEntryLeavesTwo)
@@ -142,10 +142,10 @@ TEST_F(MagicBookmarksList, DismissedMenuStillWritesAllFiveFilesAndKeepsTheSelect
     pressButton(list(), kRight);
     if (GtkMenuShell* menu = popupMenu())
         gtk_menu_shell_deactivate(menu);
-    EXPECT_TRUE(waitFor([&] { return std::filesystem::exists(dataFile("MBQV.dll")); }));
+    EXPECT_TRUE(waitFor([&] { return savedFileExists("MBQV.dll"); }));
     EXPECT_EQ(entries(), entriesFile(numberedEntries(3)));
     for (const std::string name : {"CaptionsQV.dll", "NotesQV.dll", "ZipQV.dll", "MBCounter.dll"})
-        EXPECT_TRUE(std::filesystem::exists(dataFile(name))) << name;
+        EXPECT_TRUE(savedFileExists(name)) << name;
     Gtk::TreePath path = list().get_model()->get_path(list().get_selection()->get_selected());
     EXPECT_EQ(path[0], 2);
 }

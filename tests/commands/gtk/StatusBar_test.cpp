@@ -157,9 +157,10 @@ TEST_F(StatusBarTest, ClearBookmarksAnsweredNoChangesNothing)
     EXPECT_EQ(box.title, "Zelvo");
     EXPECT_EQ(box.buttons, MessageButtons::YesNo);
     EXPECT_EQ(box.icon, MessageIcon::Question);
-    EXPECT_EQ(readFile(dataFile("CaptionsQV.dll")), captions);
-    EXPECT_EQ(readFile(dataFile("MBQV.dll")), magic);
+    EXPECT_EQ(savedFile("CaptionsQV.dll"), captions);
+    EXPECT_EQ(savedFile("MBQV.dll"), magic);
     window->SaveUserData();
+    window->finishSaves();
     EXPECT_EQ(store.LoadAll().TopBar[0].address, "http://example.test/");
 }
 
@@ -170,6 +171,7 @@ TEST_F(StatusBarTest, ClearBookmarksAnsweredYesEmptiesTheDataFiles)
     open();
     boxes.answer = MessageAnswer::Yes;
     click(1);
+    window->finishSaves();
     const UserData saved = store.LoadAll();
     EXPECT_EQ(saved.TopBar, BookmarkBar{});
     EXPECT_EQ(saved.BottomBar, BookmarkBar{});

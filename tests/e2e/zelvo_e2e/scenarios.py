@@ -161,7 +161,8 @@ def magic_bookmarks(ctx):
     wait_for("the first page's caption", lambda: window.name == caption("First Local Page"))
     do_action(z.shown("cmdTop"), "click")
     item = wait_for("a Magic Bookmark in the list", lambda: (magic_bookmark_items(z) or [None])[0])
-    check(b"first.htm" in z.profile.data_file("MBQV.dll"), "MBQV.dll lacks the new entry")
+    # The save runs on a thread of its own and lands a moment after the list shows it.
+    wait_for("MBQV.dll to hold the new entry", lambda: b"first.htm" in z.profile.data_file("MBQV.dll"))
 
     z.type_address("Add1", f"{site.BASE}/second.htm")
     wait_for("the second page's caption", lambda: window.name == caption("Second Local Page"))
