@@ -3,6 +3,7 @@
 #include "base/AtomicFile.h"
 #include "base/DataFileText.h"
 #include "base/Utf8.h"
+#include "bookmarks/BookmarkBarModel.h"
 
 #include <algorithm>
 #include <chrono>
@@ -19,9 +20,6 @@ constexpr std::size_t kMaxNotesBytes = 8u << 20;
 constexpr std::size_t kMaxOneLineFileBytes = 64u << 10;
 constexpr std::size_t kMaxMagicBookmarksBytes = 16u << 20;
 
-constexpr std::size_t kLabelLimit = 16;
-constexpr std::size_t kLabelKeep = 15;
-
 // A bar's slots read in order; stops where the file ends.
 void readBar(datafile::LineReader& lines, BookmarkBar& bar, BarLabels& labels, bool& more)
 {
@@ -30,7 +28,7 @@ void readBar(datafile::LineReader& lines, BookmarkBar& bar, BarLabels& labels, b
         if (more)
             more = lines.next(bar[k].address);
         if (more)
-            labels[k] = bookmarkLabelCaption(bar[k].caption);
+            labels[k] = BookmarkLabelCaption(bar[k].caption);
     }
 }
 
@@ -50,13 +48,6 @@ bool isTemporaryFileOf(const std::string& name, std::string_view dataFile)
 }
 
 } // namespace
-
-std::string bookmarkLabelCaption(std::string_view caption)
-{
-    if (utf8::length(caption) < kLabelLimit)
-        return std::string(caption);
-    return std::string(utf8::left(caption, kLabelKeep)) + "...";
-}
 
 BookmarkBarLabels UserDataStore::LoadBookmarkBars(UserData& data) const
 {

@@ -40,10 +40,6 @@ struct UserData {
     static constexpr std::string_view kDefaultZipCode = "10001";
 };
 
-// What a bar's label shows for a slot caption: captions of 16 characters or
-// more become their first 15 characters and "...".
-std::string bookmarkLabelCaption(std::string_view caption);
-
 using BarLabels = std::array<std::string, kBookmarkSlots>;
 
 // A bar's label captions after loading. A slot whose address line is missing

@@ -1,4 +1,6 @@
 #include "app/UserDataStore.h"
+
+#include "bookmarks/BookmarkBarModel.h"
 #include "bookmarks/MagicBookmarks.h"
 #include "sidebar/NotesText.h"
 
@@ -110,9 +112,9 @@ TEST_F(UserDataStoreTest, LongCaptionShowsShortenedOnTheLabelAndIsSavedWhole)
 
 TEST_F(UserDataStoreTest, LabelCaptionRule)
 {
-    EXPECT_EQ(bookmarkLabelCaption("fifteen chars!!"), "fifteen chars!!");
-    EXPECT_EQ(bookmarkLabelCaption("sixteen chars!!!"), "sixteen chars!!...");
-    EXPECT_EQ(bookmarkLabelCaption(""), "");
+    EXPECT_EQ(BookmarkLabelCaption("fifteen chars!!"), "fifteen chars!!");
+    EXPECT_EQ(BookmarkLabelCaption("sixteen chars!!!"), "sixteen chars!!...");
+    EXPECT_EQ(BookmarkLabelCaption(""), "");
 }
 
 TEST_F(UserDataStoreTest, ShortCaptionsFileKeepsWhatWasReadAndALoneCaptionGetsNoLabel)

@@ -1,5 +1,6 @@
 #include "browser/engine/WebViewControl.h"
 
+#include "base/TwipsToPixels.h"
 #include "browser/BrowsingPages.h"
 #include "browser/ErrorPage.h"
 #include "browser/TextZoom.h"
@@ -19,13 +20,7 @@ namespace zelvo::engine {
 namespace {
 
 constexpr int kProgressMax = 10000;
-constexpr double kTwipsPerPixel = 15.0;
 constexpr auto kPendingStartLimit = std::chrono::seconds(3);
-
-int toPixels(double twips)
-{
-    return static_cast<int>(std::lround(twips / kTwipsPerPixel));
-}
 
 template <typename F>
 void raise(const F& event, auto... args)
@@ -267,15 +262,15 @@ void WebViewControl::applyPosition()
 {
     GtkWidget* parent = gtk_widget_get_parent(GTK_WIDGET(view_));
     if (GTK_IS_FIXED(parent))
-        gtk_fixed_move(GTK_FIXED(parent), GTK_WIDGET(view_), toPixels(left_), toPixels(top_));
+        gtk_fixed_move(GTK_FIXED(parent), GTK_WIDGET(view_), twipsToPixels(left_), twipsToPixels(top_));
     else if (GTK_IS_LAYOUT(parent))
-        gtk_layout_move(GTK_LAYOUT(parent), GTK_WIDGET(view_), toPixels(left_), toPixels(top_));
+        gtk_layout_move(GTK_LAYOUT(parent), GTK_WIDGET(view_), twipsToPixels(left_), twipsToPixels(top_));
 }
 
 void WebViewControl::applySize()
 {
-    const int w = toPixels(width_);
-    const int h = toPixels(height_);
+    const int w = twipsToPixels(width_);
+    const int h = twipsToPixels(height_);
     gtk_widget_set_size_request(GTK_WIDGET(view_), w > 0 ? w : -1, h > 0 ? h : -1);
 }
 
