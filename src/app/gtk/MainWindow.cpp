@@ -13,6 +13,7 @@
 #include "commands/gtk/StatusBarView.h"
 #include "sidebar/gtk/GadgetsView.h"
 #include "sidebar/gtk/NewsView.h"
+#include "sidebar/gtk/NotesView.h"
 #include "ui/AccessibleIds.h"
 #include "ui/Mnemonic.h"
 #include "ui/Styles.h"
@@ -60,10 +61,7 @@ struct MainWindow::Widgets {
     MagicBookmarksView magic;
     NewsView news;
     GadgetsView gadgets;
-    Gtk::Layout notesFrame;  // `FrameNotes`
-    Gtk::Label notesHeading{"Notes:"};
-    Gtk::ScrolledWindow notesScroller;
-    Gtk::TextView txtNotes;
+    NotesView notes;
     StatusBarView status;
     engine::LightControl webstatus;
     engine::LightControl webBrowser1;
@@ -144,23 +142,6 @@ void MainWindow::buildWidgets()
     w.sideArrowLeft.signal_button_press_event().connect([this](GdkEventButton*) { CloseSidebar(); return true; });
     w.holder.set_name("holder");
 
-    w.notesFrame.set_name("FrameNotes");
-    w.notesHeading.set_name("lblMBCaption1");
-    w.notesHeading.get_style_context()->add_class("sidebar-heading");
-    w.txtNotes.set_name("txtNotes");
-    w.txtNotes.set_wrap_mode(Gtk::WRAP_WORD_CHAR);
-    w.txtNotes.get_accessible()->set_name("Notes");
-    w.txtNotes.show();
-    w.notesScroller.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_ALWAYS);
-    w.notesScroller.set_shadow_type(Gtk::SHADOW_IN);
-    w.notesScroller.add(w.txtNotes);
-    // Every edit is taken as it happens, so line breaks between two edits keep their form.
-    w.txtNotes.get_buffer()->signal_changed().connect(
-        [this] { notes_.edited(w_->txtNotes.get_buffer()->get_text().raw()); });
-    w.notesFrame.put(w.notesHeading, twipsToPixels(60), twipsToPixels(150));
-    w.notesHeading.show();  // the frame joins the window after show_all
-    w.notesFrame.put(w.notesScroller, twipsToPixels(60), twipsToPixels(360));
-
     w.news.loadPhotoOfTheDay = [this] { w_->gadgets.LoadPhotoOfTheDay(); };
     // The update archive the status page links to is saved like any download.
     w.webstatus.onDownloadRequested = [this](const std::string& uri) { engine().downloads().start(uri); };
@@ -208,8 +189,8 @@ void MainWindow::registerControls()
     put(C::Frame3, w.gadgets.memoryFrame(), &w.sidebar);
     put(C::Frame8, w.gadgets.clockFrame(), &w.sidebar);
     put(C::Frame13, w.gadgets.photoFrame(), &w.sidebar);
-    put(C::FrameNotes, w.notesFrame, &w.sidebar);
-    put(C::txtNotes, w.notesScroller, nullptr);
+    put(C::FrameNotes, w.notes.frame(), &w.sidebar);
+    put(C::txtNotes, w.notes.box(), nullptr);
 }
 
 void MainWindow::applyLayout()
@@ -326,7 +307,7 @@ void MainWindow::progressChanged(int progress, int progressMax)
 
 std::string MainWindow::notesText() const
 {
-    return notes_.stored(w_->txtNotes.get_buffer()->get_text().raw());
+    return w_->notes.stored();
 }
 
 // Notes longer than Zelvo reads were loaded only in part; writing that part
@@ -334,7 +315,7 @@ std::string MainWindow::notesText() const
 // back in another one. Either file stays as it is until the user edits the notes.
 bool MainWindow::keepNotesFile() const
 {
-    return data_.NotesFileKeptUntilEdited() && !w_->txtNotes.get_buffer()->get_modified();
+    return data_.NotesFileKeptUntilEdited() && !w_->notes.edited();
 }
 
 void MainWindow::SaveUserData()
@@ -385,9 +366,7 @@ void MainWindow::loadUserData()
     w_->bm1.Load(data_.TopBar, labels.top);
     w_->bm2.Load(data_.BottomBar, labels.bottom);
     store_.LoadNotes(data_);
-    notes_ = NotesText(data_.Notes);
-    w_->txtNotes.get_buffer()->set_text(notes_.display());
-    w_->txtNotes.get_buffer()->set_modified(false);
+    w_->notes.load(data_.Notes);
     store_.LoadZipCode(data_);
     store_.LoadMagicBookmarkIndex(data_);
     store_.LoadMagicBookmarks(data_);

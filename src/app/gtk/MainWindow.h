@@ -5,7 +5,6 @@
 #include "app/UserDataStore.h"
 #include "browser/gtk/WindowContext.h"
 #include "browser/MainWindowLayout.h"
-#include "sidebar/NotesText.h"
 
 #include <gtkmm.h>
 
@@ -97,7 +96,6 @@ private:
     Settings settings_;
     UserDataStore store_;
     UserData data_;
-    NotesText notes_;
     SaveQueue saves_{store_};
     MainWindowLayout layout_;
     std::unique_ptr<Widgets> w_;
