@@ -23,6 +23,8 @@ protected:
     // Addresses as the window sees them (all on `server`).
     OutsideAddresses& addresses() { return services_.addresses; }
     std::filesystem::path dataFile(const std::string& name) const { return dataDir_ / name; }
+    std::filesystem::path settingsFile() const { return home_ / "config" / "settings"; }
+    std::filesystem::path newsCacheDir() const { return home_ / "cache" / "news"; }
 
     LoopbackServer server;
     std::unique_ptr<MainWindow> window;

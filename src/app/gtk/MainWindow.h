@@ -52,6 +52,7 @@ public:
     const OutsideAddresses& addresses() const override;
     const std::filesystem::path& dataDir() const override;
     const std::filesystem::path& configDir() const override;
+    const std::filesystem::path& cacheDir() const override;
     engine::EngineContext& engine() override;
     Gtk::Window& window() override { return *this; }
     void setCaption(const std::string& caption) override;
@@ -62,6 +63,7 @@ public:
     void OpenSidebar() override;
     void CloseSidebar() override;
     void ClearBookmarks() override;
+    void useNewsFeeds(const std::array<std::string, kNewsFeedCount>& addresses) override;
 
     StatusBarView& statusBar();
 
