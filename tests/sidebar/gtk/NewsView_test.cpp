@@ -103,10 +103,10 @@ TEST_F(NewsViewTest, NextCategoryThenNextStory)
     click("cmdNewStory");
     EXPECT_EQ(caption("NewHead"), "Talks resume in capital");
 
-    click("cmdright");  // U.S. News: not served, so nothing new is shown
+    click("cmdright");  // U.S. News: not served, so it says so
     EXPECT_EQ(caption("labelCategory"), "U.S. News");
-    EXPECT_EQ(caption("NewHead"), "Talks resume in capital");
-    EXPECT_EQ(storyText(), "Envoys meet");
+    EXPECT_EQ(caption("NewHead"), "News unavailable");
+    EXPECT_EQ(storyText(), "");
 }
 
 TEST_F(NewsViewTest, NextStoryStepsThroughTheFeed)
@@ -191,7 +191,7 @@ TEST_F(NewsViewTest, AtomAndRss1FeedsThroughTheWholeNewsArea)
     MainWindow& w = openWindow();
     EXPECT_EQ(server.hits("/rss/topstories"), 0);
     EXPECT_EQ(caption("labelCategory"), "Top Stories");
-    EXPECT_EQ(caption("NewHead"), "Atom headline ");
+    EXPECT_EQ(caption("NewHead"), "Atom headline");
     EXPECT_EQ(storyText(), "Atom + text");
     EXPECT_EQ(newsPage(), NewsPageText({"Atom headline here (AP)", server.url("/story/atom1"), "<p>Atom &amp; text</p>",
                                         "2024-05-01T10:00:00Z"}));
@@ -200,7 +200,7 @@ TEST_F(NewsViewTest, AtomAndRss1FeedsThroughTheWholeNewsArea)
 
     click("cmdright");
     EXPECT_EQ(caption("labelCategory"), "World News");
-    EXPECT_EQ(caption("NewHead"), "RDF story from ");
+    EXPECT_EQ(caption("NewHead"), "RDF story from");
     EXPECT_EQ(storyText(), "Old format");
     EXPECT_NE(newsPage().find("2024-06-01"), std::string::npos);
 }
