@@ -18,6 +18,13 @@ PORT = 47811
 BASE = f"http://127.0.0.1:{PORT}"
 
 
+def use_port(port):
+    """Serves on `port`, the one the program under test was built with."""
+    global PORT, BASE
+    PORT = port
+    BASE = f"http://127.0.0.1:{PORT}"
+
+
 def page(title, body=""):
     return (f"<html><head><title>{title}</title></head>"
             f"<body><h1>{title}</h1>{body}</body></html>")
