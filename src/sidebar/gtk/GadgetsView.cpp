@@ -167,6 +167,8 @@ void GadgetsView::buildPhoto()
     putAt(inner13_, label2Box_, 60, 120);
     pix_.set_name("pix");
     pix_.get_accessible()->set_name("Photo of the day");
+    // The day's picture may be of any shape.
+    pix_.setKeepProportions(true);
     pixBox_.set_visible_window(false);
     pixBox_.add_events(Gdk::BUTTON_PRESS_MASK);
     pixBox_.set_tooltip_text(kPhotoTooltip);

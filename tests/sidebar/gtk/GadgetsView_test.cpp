@@ -151,11 +151,19 @@ TEST_F(GadgetsViewTest, PhotoOfTheDayFromTheFeaturedFeed)
     ASSERT_TRUE(waitFor([&] { return host.get_mapped(); }));
     spinFor(300ms);
     Gtk::Widget& pix = widgetNamed<Gtk::Widget>(frame, "pix");
-    int x = 0, y = 0;
-    pix.translate_coordinates(host, pix.get_allocated_width() / 2, pix.get_allocated_height() / 2, x, y);
-    auto pixel = Gdk::Pixbuf::create(host.get_window(), x, y, 1, 1);
-    const guint8* p = pixel->get_pixels();
-    EXPECT_TRUE(p[0] == 0x33 && p[1] == 0x66 && p[2] == 0xcc) << int(p[0]) << "," << int(p[1]) << "," << int(p[2]);
+    const auto pictureAt = [&](int left, int top) {
+        int x = 0, y = 0;
+        pix.translate_coordinates(host, left, top, x, y);
+        auto pixel = Gdk::Pixbuf::create(host.get_window(), x, y, 1, 1);
+        const guint8* p = pixel->get_pixels();
+        return p[0] == 0x33 && p[1] == 0x66 && p[2] == 0xcc;
+    };
+    const int middle = pix.get_allocated_height() / 2;
+    EXPECT_TRUE(pictureAt(pix.get_allocated_width() / 2, middle));
+    // A 4:3 picture in a wider box keeps its shape: the box's sides stay clear.
+    ASSERT_GT(pix.get_allocated_width() * 3, pix.get_allocated_height() * 4 + 30);
+    EXPECT_FALSE(pictureAt(3, middle));
+    EXPECT_FALSE(pictureAt(pix.get_allocated_width() - 4, middle));
     host.remove();
 
     clickBox(pixBox());
