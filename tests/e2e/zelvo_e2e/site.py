@@ -133,6 +133,18 @@ class Hold(Route):
         site.wait_released(None)
 
 
+class Refuse(Route):
+    """Answers at once with an HTTP error, as a service that is down does."""
+
+    def __init__(self, status=503):
+        self.status = status
+
+    def serve(self, handler, site):
+        handler.send_response(self.status)
+        handler.send_header("Content-Length", "0")
+        handler.end_headers()
+
+
 class Trickle(Route):
     """A small answer whose body comes one byte every `interval` seconds."""
 
