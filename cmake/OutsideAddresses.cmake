@@ -3,7 +3,7 @@
 # Nothing reads these from the environment.
 set(ZELVO_MAKER_SITE "zelvo-site://velmarch/" CACHE STRING "Maker's web site base address (status page, help, update archive)")
 set(ZELVO_NEWS_FEEDS "http://rss.news.yahoo.com" CACHE STRING "News feed service base address")
-set(ZELVO_PHOTO_SERVICE "http://photography.nationalgeographic.com/images/today/user/" CACHE STRING "Photo of the day base address")
+set(ZELVO_PHOTO_SERVICE "https://en.wikipedia.org" CACHE STRING "Featured-content service of the photo of the day (scheme and host)")
 set(ZELVO_WEB_SEARCH "http://www.google.com" CACHE STRING "Web search service base address")
 set(ZELVO_ENCYCLOPEDIA "http://www.wikipedia.org" CACHE STRING "Encyclopedia main page")
 set(ZELVO_DICTIONARY "http://www.merriam-webster.com" CACHE STRING "Dictionary main page")

@@ -68,15 +68,18 @@ std::size_t newsPageLines(const std::filesystem::path& file)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 {
     const std::string_view bytes = fuzz::bytesOf(data, size);
-    const std::vector<ParsedFeedItem> items = ReadFeedItems(bytes);
+    // Atom links are resolved against the address the feed came from.
+    const std::string address = "http://127.0.0.1:9/rss/topstories";
+    const std::vector<ParsedFeedItem> items = ReadFeedItems(bytes, address);
     checkItems(items);
-    fuzz::check(ReadFeedItems(bytes) == items, "reading twice gives the same items");
+    fuzz::check(ReadFeedItems(bytes, address) == items, "reading twice gives the same items");
     const std::vector<ParsedFeedItem> expected = withTitles(items);
 
     fuzz::clearScratchDir();
     const std::filesystem::path page = fuzz::scratchDir() / "news.html";
     NewsArea area("http://127.0.0.1:9", page);
     FeedRequest request = area.BeginLoadSidebarContent();
+    fuzz::check(request.address == address, "the first opening loads Top Stories");
     LoadOutcome outcome = area.FinishLoadHeadlines(request.generation, bytes);
     for (int loads = 1; outcome.nextFetch; ++loads) {
         fuzz::check(loads < 3, "the first opening loads twice");

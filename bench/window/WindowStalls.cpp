@@ -109,7 +109,7 @@ private:
         const std::string site = server_.base() + "/";
         services_.addresses.makerSite = site;
         services_.addresses.newsFeeds = server_.base();
-        services_.addresses.photoService = server_.base() + "/images/today/user/";
+        services_.addresses.photoService = server_.base();
         services_.addresses.webSearch = server_.base();
         services_.addresses.encyclopedia = server_.url("/encyclopedia");
         services_.addresses.dictionary = server_.url("/dictionary");
@@ -128,9 +128,16 @@ private:
                                      "entertainment", "health", "oddlyenough", "science", "oped"})
             server_.route(std::string("/rss/") + category,
                           test::LoopbackServer::Response{.contentType = "application/rss+xml", .body = rssFeed(category, 50)});
-        const PhotoOfTheDayAddresses photo = photoOfTheDayAddresses(services_.addresses.photoService, localToday());
-        server_.route(photo.first.substr(server_.base().size()),
-                      test::LoopbackServer::Response{.contentType = "image/jpeg", .body = photoBytes()});
+        // The day's featured picture, at the size cap.
+        const std::string feed = featuredFeedAddress(services_.addresses.photoService, localToday());
+        const std::string picture = server_.url("/photo.jpg");
+        server_.route(feed.substr(server_.base().size()),
+                      test::LoopbackServer::Response{
+                          .contentType = "application/json",
+                          .body = "{\"image\":{\"thumbnail\":{\"source\":\"" + picture
+                              + "\",\"width\":640,\"height\":480},\"image\":{\"source\":\"" + picture
+                              + "\"},\"file_page\":\"" + server_.url("/wiki/File:Photo.jpg") + "\"}}"});
+        server_.route("/photo.jpg", test::LoopbackServer::Response{.contentType = "image/jpeg", .body = photoBytes()});
         test::writeFile(home_ / "config" / "settings", "home_page=" + server_.url("/home.htm") + "\n");
 
         // 9,999 Magic Bookmarks: one addition fills the table of 10,000.

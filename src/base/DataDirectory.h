@@ -11,9 +11,11 @@ namespace zelvo {
 struct UserPaths {
     std::filesystem::path dataDir;   // the data files and the news page file
     std::filesystem::path configDir; // the settings file
+    std::filesystem::path cacheDir;  // copies that can be fetched again (the news feeds)
 
-    // $XDG_DATA_HOME/zelvo and $XDG_CONFIG_HOME/zelvo, with the usual
-    // ~/.local/share and ~/.config when a variable is unset, empty or relative.
+    // $XDG_DATA_HOME/zelvo, $XDG_CONFIG_HOME/zelvo and $XDG_CACHE_HOME/zelvo,
+    // with the usual ~/.local/share, ~/.config and ~/.cache when a variable is
+    // unset, empty or relative.
     static UserPaths fromEnvironment();
 };
 

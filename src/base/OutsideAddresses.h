@@ -10,7 +10,7 @@ namespace zelvo {
 struct OutsideAddresses {
     std::string makerSite;          // base with trailing slash: status page, help, update archive
     std::string newsFeeds;          // scheme and host of the news feed service
-    std::string photoService;       // base of the photo of the day, ends in "/"
+    std::string photoService;       // scheme and host of the featured-content service (photo of the day)
     std::string webSearch;          // scheme and host of the web search service
     std::string encyclopedia;       // main page
     std::string dictionary;         // main page

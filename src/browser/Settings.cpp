@@ -8,17 +8,20 @@
 
 #include <array>
 #include <charconv>
+#include <utility>
 
 namespace zelvo {
 
 namespace {
 
 constexpr std::size_t kMaxSettingsBytes = 256u << 10;
+constexpr std::size_t kMaxFeedAddressBytes = 2048;
 
 struct Key {
     std::string_view name;
     bool (*parse)(Settings&, std::string_view value); // false: damaged, keep the default
     std::string (*format)(const Settings&);
+    bool omitWhenEmpty = false;  // an empty value is the default: no line
 };
 
 bool parseHomePage(Settings& s, std::string_view v)
@@ -55,13 +58,52 @@ bool parseTextSize(Settings& s, std::string_view v)
     return true;
 }
 
+template <std::size_t Row>
+bool parseNewsFeed(Settings& s, std::string_view v)
+{
+    if (!v.empty() && !feedAddressProblem(v).empty())
+        return false;
+    s.newsFeeds[Row] = std::string(v);
+    return true;
+}
+
+template <std::size_t Row>
+std::string formatNewsFeed(const Settings& s)
+{
+    return s.newsFeeds[Row];
+}
+
+constexpr std::string_view kNewsFeedKeys[kNewsFeedCount] = {
+    "news_feed_1", "news_feed_2", "news_feed_3", "news_feed_4",  "news_feed_5",  "news_feed_6",
+    "news_feed_7", "news_feed_8", "news_feed_9", "news_feed_10", "news_feed_11", "news_feed_12",
+};
+
+template <std::size_t... Rows>
+constexpr auto makeKeys(std::index_sequence<Rows...>)
+{
+    return std::array<Key, 4 + sizeof...(Rows)>{{
+        {"home_page", parseHomePage, [](const Settings& s) { return s.homePage; }},
+        {"javascript", parseJavascript, [](const Settings& s) { return std::string(s.javascriptEnabled ? "on" : "off"); }},
+        {"cookies", parseCookies, [](const Settings& s) { return std::string(cookiePolicyName(s.cookiePolicy)); }},
+        {"text_size", parseTextSize, [](const Settings& s) { return std::to_string(s.textSizeLevel); }},
+        Key{kNewsFeedKeys[Rows], parseNewsFeed<Rows>, formatNewsFeed<Rows>, true}...,
+    }};
+}
+
 // Every setting in one place: its key, how it is read and how it is written.
-constexpr std::array<Key, 4> kKeys = {{
-    {"home_page", parseHomePage, [](const Settings& s) { return s.homePage; }},
-    {"javascript", parseJavascript, [](const Settings& s) { return std::string(s.javascriptEnabled ? "on" : "off"); }},
-    {"cookies", parseCookies, [](const Settings& s) { return std::string(cookiePolicyName(s.cookiePolicy)); }},
-    {"text_size", parseTextSize, [](const Settings& s) { return std::to_string(s.textSizeLevel); }},
-}};
+constexpr auto kKeys = makeKeys(std::make_index_sequence<kNewsFeedCount>());
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix)
+{
+    if (text.size() < prefix.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        const char c = text[i];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != prefix[i])
+            return false;
+    }
+    return true;
+}
 
 // A file edited on Windows may end its lines with CR.
 std::string_view trim(std::string_view s)
@@ -129,6 +171,28 @@ void parseLine(std::string_view line, SettingsText& out)
 
 } // namespace
 
+std::string feedAddressProblem(std::string_view address)
+{
+    std::string_view rest;
+    if (startsWithNoCase(address, "http://"))
+        rest = address.substr(7);
+    else if (startsWithNoCase(address, "https://"))
+        rest = address.substr(8);
+    else
+        return "Only http and https addresses can be news feeds.";
+    if (address.size() > kMaxFeedAddressBytes)
+        return "The address is too long.";
+    for (const char c : address) {
+        if (static_cast<unsigned char>(c) <= ' ' || c == '\x7f')
+            return "The address contains blanks or control characters.";
+    }
+    std::string_view host = rest.substr(0, rest.find_first_of("/?#"));
+    host.remove_prefix(host.rfind('@') == std::string_view::npos ? 0 : host.rfind('@') + 1);
+    if (host.empty() || host.front() == ':')
+        return "The address has no host.";
+    return {};
+}
+
 std::string_view cookiePolicyName(CookiePolicy policy)
 {
     switch (policy) {
@@ -161,8 +225,11 @@ SettingsText parseSettings(std::string_view text)
 std::string formatSettings(const SettingsText& settings)
 {
     std::string out;
-    for (const Key& key : kKeys)
-        out += std::string(key.name) + "=" + escape(key.format(settings.settings)) + "\n";
+    for (const Key& key : kKeys) {
+        const std::string value = key.format(settings.settings);
+        if (!(key.omitWhenEmpty && value.empty()))
+            out += std::string(key.name) + "=" + escape(value) + "\n";
+    }
     // Kept lines are written as they were read; a line feed inside one (only
     // possible when set by code) must not add a line. A CR inside a line is
     // read as part of it, so it stays: dropping it would join the text around

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,6 +14,12 @@ enum class CookiePolicy { Always, NoThirdParty, Never };
 std::string_view cookiePolicyName(CookiePolicy policy);
 std::optional<CookiePolicy> cookiePolicyFromName(std::string_view name);
 
+// Why `address` cannot be a news feed's address, or "" when it can: only an
+// http or https address with a host, without blanks or control characters.
+std::string feedAddressProblem(std::string_view address);
+
+inline constexpr int kNewsFeedCount = 12;
+
 struct Settings {
     static constexpr std::string_view kBundledStartPage = "zelvo-site://velmarch/start.htm";
     static constexpr int kMinTextSize = 0;
@@ -22,12 +29,16 @@ struct Settings {
     bool javascriptEnabled = true;
     CookiePolicy cookiePolicy = CookiePolicy::NoThirdParty;
     int textSizeLevel = 2;
+    // The feed address of each news category, row 1 first; empty: the
+    // category's default on the configured news service.
+    std::array<std::string, kNewsFeedCount> newsFeeds{};
 
     bool operator==(const Settings&) const = default;
 };
 
-// The settings as "key=value" lines. A line for a known key whose value is
-// damaged leaves that key at its default; lines Zelvo does not know (another
+// The settings as "key=value" lines ("news_feed_1" to "news_feed_12" only for
+// addresses the user chose). A line for a known key whose value is damaged
+// leaves that key at its default; lines Zelvo does not know (another
 // version's keys, comments) are kept in `otherLines` and written back.
 struct SettingsText {
     Settings settings;

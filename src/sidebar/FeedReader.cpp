@@ -5,6 +5,7 @@
 #include <libxml/entities.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
+#include <libxml/uri.h>
 
 #include <algorithm>
 #include <memory>
@@ -15,6 +16,10 @@ namespace zelvo {
 namespace {
 
 constexpr const char* kDublinCore = "http://purl.org/dc/elements/1.1/";
+constexpr const char* kAtom = "http://www.w3.org/2005/Atom";
+constexpr const char* kRdf = "http://www.w3.org/1999/02/22-rdf-syntax-ns#";
+// RSS 1.0 and its forerunner 0.90 share one shape under different names.
+constexpr const char* kRss1Namespaces[] = {"http://purl.org/rss/1.0/", "http://my.netscape.com/rdf/simple/0.9/"};
 
 // Upper bounds for walking user-defined entities when collecting a text: the
 // parser already refuses exponential entities, these keep the walk finite
@@ -158,6 +163,118 @@ bool expandsWithinBudget(const xmlDoc* doc)
     return !ExpansionMeter().measure(doc->children, 0).overBudget();
 }
 
+// RSS 1.0: the items are the root's own children, beside the channel.
+std::vector<ParsedFeedItem> readRss1Items(const xmlNode* root, const char* ns)
+{
+    std::vector<ParsedFeedItem> items;
+    for (const xmlNode* item = root->children; item != nullptr; item = item->next) {
+        if (!named(item, "item", ns))
+            continue;
+        ParsedFeedItem& out = items.emplace_back();
+        for (const xmlNode* child = item->children; child != nullptr; child = child->next) {
+            if (named(child, "title", ns))
+                takeFirst(out.title, child);
+            else if (named(child, "link", ns))
+                takeFirst(out.link, child);
+            else if (named(child, "description", ns))
+                takeFirst(out.description, child);
+            else if (named(child, "date", kDublinCore))
+                takeFirst(out.pubDate, child);
+        }
+    }
+    return items;
+}
+
+std::string xmlText(xmlChar* owned)
+{
+    std::string text = owned != nullptr ? reinterpret_cast<const char*>(owned) : "";
+    xmlFree(owned);
+    return text;
+}
+
+// An Atom link's href against the entry's xml:base, which in turn stands on
+// the feed's own address. A reference that makes no address stays as written.
+std::string resolveHref(const xmlNode* link, const std::string& href, std::string_view feedAddress)
+{
+    std::string base(feedAddress);
+    const std::string xmlBase = xmlText(xmlNodeGetBase(link->doc, link));
+    if (!xmlBase.empty()) {
+        std::string joined = xmlText(xmlBuildURI(BAD_CAST xmlBase.c_str(), BAD_CAST base.c_str()));
+        base = joined.empty() ? xmlBase : joined;
+    }
+    if (base.empty())
+        return href;
+    std::string resolved = xmlText(xmlBuildURI(BAD_CAST href.c_str(), BAD_CAST base.c_str()));
+    return resolved.empty() ? href : utf8::sanitize(resolved);
+}
+
+// The entry's page: the first link with rel="alternate" or without rel.
+void takeAtomLink(std::optional<std::string>& field, const xmlNode* link, std::string_view feedAddress)
+{
+    if (field)
+        return;
+    const std::string rel = xmlText(xmlGetProp(link, BAD_CAST "rel"));
+    xmlChar* href = xmlGetProp(link, BAD_CAST "href");
+    if (href == nullptr || !(rel.empty() || rel == "alternate")) {
+        xmlFree(href);
+        return;
+    }
+    field = resolveHref(link, utf8::sanitize(xmlText(href)), feedAddress);
+}
+
+ParsedFeedItem readAtomEntry(const xmlNode* entry, std::string_view feedAddress)
+{
+    ParsedFeedItem out;
+    std::optional<std::string> content, published, updated;
+    for (const xmlNode* child = entry->children; child != nullptr; child = child->next) {
+        if (named(child, "title", kAtom))
+            takeFirst(out.title, child);
+        else if (named(child, "link", kAtom))
+            takeAtomLink(out.link, child, feedAddress);
+        else if (named(child, "summary", kAtom))
+            takeFirst(out.description, child);
+        else if (named(child, "content", kAtom))
+            takeFirst(content, child);
+        else if (named(child, "published", kAtom))
+            takeFirst(published, child);
+        else if (named(child, "updated", kAtom))
+            takeFirst(updated, child);
+        else if (named(child, "date", kDublinCore))
+            takeFirst(out.pubDate, child);
+    }
+    if (!out.description)
+        out.description = std::move(content);
+    if (published)
+        out.pubDate = std::move(published);
+    else if (!out.pubDate)
+        out.pubDate = std::move(updated);
+    return out;
+}
+
+std::vector<ParsedFeedItem> readAtomEntries(const xmlNode* root, std::string_view feedAddress)
+{
+    std::vector<ParsedFeedItem> items;
+    for (const xmlNode* entry = root->children; entry != nullptr; entry = entry->next) {
+        if (named(entry, "entry", kAtom))
+            items.push_back(readAtomEntry(entry, feedAddress));
+    }
+    return items;
+}
+
+// Atom and RSS 1.0 documents; anything else gives no items.
+std::vector<ParsedFeedItem> readOtherFormats(const xmlNode* root, std::string_view feedAddress)
+{
+    if (named(root, "feed", kAtom))
+        return readAtomEntries(root, feedAddress);
+    if (named(root, "RDF", kRdf)) {
+        for (const char* ns : kRss1Namespaces) {
+            if (std::vector<ParsedFeedItem> items = readRss1Items(root, ns); !items.empty())
+                return items;
+        }
+    }
+    return {};
+}
+
 DocPtr parse(std::string_view bytes)
 {
     static const bool initialised = (xmlInitParser(), true);
@@ -169,15 +286,17 @@ DocPtr parse(std::string_view bytes)
 
 } // namespace
 
-std::vector<ParsedFeedItem> ReadFeedItems(std::string_view bytes)
+std::vector<ParsedFeedItem> ReadFeedItems(std::string_view bytes, std::string_view feedAddress)
 {
     std::vector<ParsedFeedItem> items;
     if (bytes.empty() || bytes.size() > kMaxFeedBytes)
         return items;
     const DocPtr doc = parse(bytes);
     const xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
-    if (root == nullptr || !named(root, "rss") || !expandsWithinBudget(doc.get()))
+    if (root == nullptr || !expandsWithinBudget(doc.get()))
         return items;
+    if (!named(root, "rss"))
+        return readOtherFormats(root, feedAddress);
     for (const xmlNode* channel = root->children; channel != nullptr; channel = channel->next) {
         if (!named(channel, "channel"))
             continue;

@@ -50,9 +50,17 @@ NewsArea::NewsArea(std::string feedBase, std::filesystem::path newsPage)
         feedBase_.pop_back();
 }
 
+std::string DefaultFeedAddress(std::string_view feedBase, int row)
+{
+    while (!feedBase.empty() && feedBase.back() == '/')
+        feedBase.remove_suffix(1);
+    return std::string(feedBase) + std::string(NewsCategories().at(static_cast<std::size_t>(row - 1)).path);
+}
+
 std::string NewsArea::CategoryAddress(int row) const
 {
-    return feedBase_ + std::string(NewsCategories().at(static_cast<std::size_t>(row - 1)).path);
+    const std::string& chosen = userAddresses_.at(static_cast<std::size_t>(row - 1));
+    return chosen.empty() ? DefaultFeedAddress(feedBase_, row) : chosen;
 }
 
 void NewsArea::setCategory(int row)
@@ -77,12 +85,17 @@ FeedRequest NewsArea::NextCategory()
     return startLoad(AfterLoad::SelectFirst);
 }
 
-void NewsArea::NextStory()
+std::optional<FeedRequest> NewsArea::NextStory()
 {
+    if (headlines_.empty() && unavailable_ && !pending_) {
+        headCaption_ = kRetrievingCaption;
+        return startLoad(AfterLoad::SelectFirst);
+    }
     ++storyIndex_;
     if (storyIndex_ >= static_cast<int>(headlines_.size()))
         storyIndex_ = 0;
     SelectHeadline(storyIndex_);
+    return std::nullopt;
 }
 
 std::optional<std::string> NewsArea::FullStoryLink() const
@@ -99,7 +112,7 @@ FeedRequest NewsArea::BeginLoadHeadlines()
 
 FeedRequest NewsArea::startLoad(AfterLoad after)
 {
-    pending_ = PendingLoad{++generation_, after};
+    pending_ = PendingLoad{++generation_, after, feedAddress_};
     headlines_.clear();
     feedItems_.clear();
     selected_.reset();
@@ -113,10 +126,14 @@ LoadOutcome NewsArea::FinishLoadHeadlines(std::uint64_t generation, std::optiona
     if (!pending_ || pending_->generation != generation)
         return outcome;
     const AfterLoad after = pending_->after;
+    const std::string address = std::move(pending_->address);
     pending_.reset();
-    fillHeadlines(bytes);
+    fillHeadlines(bytes, address);
+    unavailable_ = headlines_.empty();
     outcome.applied = true;
     finishAfter(after, outcome);
+    if (unavailable_ && !pending_)
+        showUnavailable();
     if (!pending_ && photoPending_) {
         photoPending_ = false;
         outcome.loadPhotoNow = true;
@@ -143,11 +160,18 @@ void NewsArea::finishAfter(AfterLoad after, LoadOutcome& outcome)
     }
 }
 
-void NewsArea::fillHeadlines(std::optional<std::string_view> bytes)
+// Said once no further load follows: the sidebar's first opening loads twice.
+void NewsArea::showUnavailable()
+{
+    headCaption_ = kNewsUnavailable;
+    storyText_.clear();
+}
+
+void NewsArea::fillHeadlines(std::optional<std::string_view> bytes, std::string_view address)
 {
     if (!bytes)
         return;
-    for (ParsedFeedItem& item : ReadFeedItems(*bytes)) {
+    for (ParsedFeedItem& item : ReadFeedItems(*bytes, address)) {
         // Items without a title get no list entry, so they are left out of
         // FeedItems too: entry k of both stays the same story.
         if (!item.title)

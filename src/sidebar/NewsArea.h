@@ -25,10 +25,19 @@ inline constexpr int kCategoryCount = 12;
 // Rows 1..12 (index 0 holds row 1).
 const std::array<FeedCategory, kCategoryCount>& NewsCategories();
 
+// The address a row's feed has unless the user chose another: the row's path
+// on the configured news service.
+std::string DefaultFeedAddress(std::string_view feedBase, int row);
+
+// The user's feed address of each row; an empty one means the default.
+using FeedAddresses = std::array<std::string, kCategoryCount>;
+
 // "Retrieving data...": what the category and title lines show until the
 // first story.
 inline constexpr std::string_view kRetrievingCaption = "Retrieving data...";
 inline constexpr std::string_view kNoPubDate = "No Information";
+// What the title line shows when a category's feed gave no stories.
+inline constexpr std::string_view kNewsUnavailable = "News unavailable";
 
 // A feed the window has to fetch; the result goes back to FinishLoadHeadlines
 // with the same generation.
@@ -55,13 +64,17 @@ struct LoadOutcome {
 //                                  while out.nextFetch: fetch it, FinishLoadHeadlines again;
 //                                  out.loadPhotoNow -> load the photo of the day.
 //   next-category button:          req = NextCategory(); fetch; FinishLoadHeadlines(...).
-//   next-story button:             NextStory().
+//   next-story button:             if (auto req = NextStory()): fetch, FinishLoadHeadlines(...).
 //   click on the title:            if (auto link = FullStoryLink()) navigate the target pane.
 //
 // The first opening runs: load, select entry 0, load again, select entry 0,
 // show the selected story, then the photo. A finished load whose generation is
 // not the latest is dropped, so the headline list and FeedItems always come
 // from the same feed.
+//
+// A load that ends with no stories (no answer, not a feed, no items) makes
+// the title line say kNewsUnavailable and empties the story text; the
+// next-story button then loads that category again.
 class NewsArea {
 public:
     // feedBase: scheme and host of the feed service (no trailing slash).
@@ -81,13 +94,19 @@ public:
     const std::filesystem::path& NewsPagePath() const { return newsPage_; }
     std::uint64_t StoriesShown() const { return storiesShown_; }
     bool LoadPending() const { return pending_.has_value(); }
+    // The last load of the category shown gave no stories.
+    bool Unavailable() const { return unavailable_; }
 
     // The feed address of a category row (1..12).
     std::string CategoryAddress(int row) const;
+    // The user's addresses; they count from the next load on.
+    void SetFeedAddresses(const FeedAddresses& addresses) { userAddresses_ = addresses; }
 
     FeedRequest BeginLoadSidebarContent();
     FeedRequest NextCategory();
-    void NextStory();
+    // Steps to the next story; on a category with no stories (and no load
+    // under way) it returns the load that tries the category again.
+    std::optional<FeedRequest> NextStory();
     std::optional<std::string> FullStoryLink() const;
 
     // First half of loading a feed: empties the headline list, FeedItems and
@@ -109,14 +128,17 @@ private:
     struct PendingLoad {
         std::uint64_t generation;
         AfterLoad after;
+        std::string address;
     };
 
     FeedRequest startLoad(AfterLoad after);
-    void fillHeadlines(std::optional<std::string_view> bytes);
+    void fillHeadlines(std::optional<std::string_view> bytes, std::string_view address);
+    void showUnavailable();
     void setCategory(int row);
     void finishAfter(AfterLoad after, LoadOutcome& outcome);
 
     std::string feedBase_;
+    FeedAddresses userAddresses_;
     std::filesystem::path newsPage_;
     int categoryIndex_ = 1;
     int storyIndex_ = 0;
@@ -131,6 +153,7 @@ private:
     std::uint64_t generation_ = 0;
     std::optional<PendingLoad> pending_;
     bool photoPending_ = false;
+    bool unavailable_ = false;
     std::uint64_t storiesShown_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "sidebar/PhotoOfTheDay.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -7,37 +8,43 @@ namespace zelvo {
 
 namespace {
 
-// Two digits of a value already known to be 0..99.
-std::string twoDigits(int value)
+bool leapYear(int year)
 {
-    char text[4];
-    std::snprintf(text, sizeof text, "%02d", value);
-    return text;
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
-int lastTwoDigits(int year)
+int daysInMonth(int year, int month)
 {
-    return ((year % 100) + 100) % 100;
-}
-
-int clampTo(int value, int low, int high)
-{
-    return value < low ? low : (value > high ? high : value);
+    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && leapYear(year) ? 29 : kDays[month - 1];
 }
 
 } // namespace
 
-std::string photoOfTheDayAddress(const std::string& base, const CalendarDate& date)
+std::string featuredFeedAddress(const std::string& service, const CalendarDate& date)
 {
-    return base + twoDigits(clampTo(date.month, 1, 12)) + twoDigits(clampTo(date.day, 1, 31))
-        + twoDigits(lastTwoDigits(date.year)) + "user_lg.jpg";
+    std::string base = service;
+    while (!base.empty() && base.back() == '/')
+        base.pop_back();
+    char path[64];
+    std::snprintf(path, sizeof path, "/api/rest_v1/feed/featured/%04d/%02d/%02d", std::clamp(date.year, 1, 9999),
+                  std::clamp(date.month, 1, 12), std::clamp(date.day, 1, 31));
+    return base + path;
 }
 
-PhotoOfTheDayAddresses photoOfTheDayAddresses(const std::string& base, const CalendarDate& date)
+CalendarDate previousDay(const CalendarDate& date)
 {
-    CalendarDate lastYear = date;
-    lastYear.year -= 1;
-    return {photoOfTheDayAddress(base, date), photoOfTheDayAddress(base, lastYear)};
+    CalendarDate day = date;
+    day.month = std::clamp(day.month, 1, 12);
+    day.day = std::clamp(day.day, 1, daysInMonth(day.year, day.month));
+    if (--day.day >= 1)
+        return day;
+    if (--day.month < 1) {
+        day.month = 12;
+        --day.year;
+    }
+    day.day = daysInMonth(day.year, day.month);
+    return day;
 }
 
 CalendarDate localToday()

@@ -8,20 +8,18 @@ struct CalendarDate {
     int year = 2000;
     int month = 1;  // 1 to 12
     int day = 1;    // 1 to 31
+
+    bool operator==(const CalendarDate&) const = default;
 };
 
-// The two addresses the photo of the day tries, in order: this year's and,
-// when that one gives no picture, the previous year's.
-struct PhotoOfTheDayAddresses {
-    std::string first;
-    std::string retry;
-};
+// The featured-content feed of a date, which names that day's picture:
+// service + "/api/rest_v1/feed/featured/YYYY/MM/DD", e.g.
+// ".../featured/2008/03/15" for 15 March 2008. `service` is the scheme and
+// host of the service (a trailing "/" is dropped).
+std::string featuredFeedAddress(const std::string& service, const CalendarDate& date);
 
-// base + MM + DD + YY + "user_lg.jpg", e.g. ".../031508user_lg.jpg" for
-// 15 March 2008. `base` is the photo service's base, ending in "/".
-std::string photoOfTheDayAddress(const std::string& base, const CalendarDate& date);
-
-PhotoOfTheDayAddresses photoOfTheDayAddresses(const std::string& base, const CalendarDate& date);
+// The day before, across months, years and leap days.
+CalendarDate previousDay(const CalendarDate& date);
 
 // Today in the system's time zone.
 CalendarDate localToday();

@@ -87,5 +87,66 @@ TEST(Settings, GarbageFileGivesDefaults)
     EXPECT_EQ(SettingsFile(dir.path()).load(), Settings{});
 }
 
+TEST(Settings, NewsFeedAddressesRoundTripAndOnlyChosenOnesAreWritten)
+{
+    test::TempDir dir;
+    Settings s;
+    s.newsFeeds[0] = "https://127.0.0.1:8443/top.atom";
+    s.newsFeeds[11] = "http://127.0.0.1/oped?x=1&y=2";
+    SettingsFile file(dir.path());
+    ASSERT_EQ(file.save(s), "");
+    const std::string saved = test::readFile(dir / "settings");
+    EXPECT_NE(saved.find("news_feed_1=https://127.0.0.1:8443/top.atom\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("news_feed_12=http://127.0.0.1/oped?x=1&y=2\n"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("news_feed_2"), std::string::npos) << saved;
+    EXPECT_EQ(SettingsFile(dir.path()).load(), s);
+}
+
+// A damaged feed line gives that category its default; every other line,
+// feed lines included, reads as written.
+TEST(Settings, ADamagedFeedAddressFallsBackAloneToItsDefault)
+{
+    const SettingsText parsed = parseSettings("news_feed_1=http://127.0.0.1/one\n"
+                                              "news_feed_2=file:///etc/passwd\n"
+                                              "news_feed_3=javascript:alert(1)\n"
+                                              "news_feed_4=http://\n"
+                                              "news_feed_5=http://127.0.0.1/a b\n"
+                                              "news_feed_6=http://127.0.0.1/six\\q\n"
+                                              "news_feed_7=HTTPS://127.0.0.1/seven\n"
+                                              "news_feed_13=http://127.0.0.1/none\n"
+                                              "javascript=off\n");
+    const auto& feeds = parsed.settings.newsFeeds;
+    EXPECT_EQ(feeds[0], "http://127.0.0.1/one");
+    for (int row : {2, 3, 4, 5, 6})
+        EXPECT_EQ(feeds[static_cast<std::size_t>(row - 1)], "") << "row " << row;
+    EXPECT_EQ(feeds[6], "HTTPS://127.0.0.1/seven");
+    EXPECT_FALSE(parsed.settings.javascriptEnabled);
+    EXPECT_EQ(parsed.otherLines, std::vector<std::string>{"news_feed_13=http://127.0.0.1/none"});
+}
+
+TEST(Settings, FeedAddressProblems)
+{
+    const std::pair<std::string, bool> cases[] = {
+        {"http://127.0.0.1/rss", true},
+        {"https://user@127.0.0.1:8443/feed?a=b#c", true},
+        {"Http://example.org", true},
+        {"", false},
+        {"127.0.0.1/rss", false},
+        {"ftp://127.0.0.1/rss", false},
+        {"file:///home/u/feed.xml", false},
+        {"zelvo-site://velmarch/start.htm", false},
+        {"http:/127.0.0.1/rss", false},
+        {"http://", false},
+        {"https:///path", false},
+        {"http://:80/x", false},
+        {"http://127.0.0.1/a b", false},
+        {"http://127.0.0.1/\x01", false},
+        {"http://127.0.0.1/" + std::string(3000, 'a'), false},
+    };
+    for (const auto& [address, good] : cases)
+        EXPECT_EQ(feedAddressProblem(address).empty(), good) << address;
+    EXPECT_EQ(feedAddressProblem("ftp://x/"), "Only http and https addresses can be news feeds.");
+}
+
 } // namespace
 } // namespace zelvo

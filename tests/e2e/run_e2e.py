@@ -160,8 +160,11 @@ def main():
                              "controls without a readable name, and stop")
     parser.add_argument("--suite", choices=sorted(SUITES), default="main",
                         help="which scenarios: the everyday ones (main) or hostile input (hostile)")
+    parser.add_argument("--port", type=int, default=site.PORT,
+                        help="the loopback port the program was built to use (ZELVO_E2E_PORT)")
     parser.add_argument("scenario", nargs="*", help="run only these scenarios")
     args = parser.parse_args()
+    site.use_port(args.port)
     for var in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS"):
         if not os.environ.get(var):
             sys.exit(f"e2e: {var} is unset; run through the README's test command (Xvfb, D-Bus, openbox)")

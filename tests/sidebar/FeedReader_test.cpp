@@ -91,9 +91,12 @@ TEST(FeedReader, AnythingButRssGivesNoItems)
         "\x1F\x8B\x08\x00garbage",
         "<rss><channel><item><title>cut off",
         rss("<item><title>unclosed</item>"),
-        "<?xml version=\"1.0\"?><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
-        "xmlns=\"http://purl.org/rss/1.0/\"><channel/><item><title>r</title></item></rdf:RDF>",
-        "<feed xmlns=\"http://www.w3.org/2005/Atom\"><entry><title>a</title></entry></feed>",
+        // RSS 1.0 items outside its namespace, Atom without its namespace, entries not under the feed.
+        "<?xml version=\"1.0\"?><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+        "<channel/><item><title>r</title></item></rdf:RDF>",
+        "<feed><entry><title>a</title></entry></feed>",
+        "<x xmlns=\"http://www.w3.org/2005/Atom\"><feed><entry><title>a</title></entry></feed></x>",
+        "<feed xmlns=\"http://www.w3.org/2005/Atom\"><x><entry><title>a</title></entry></x></feed>",
         "<rss xmlns=\"urn:not-plain\"><channel><item><title>n</title></item></channel></rss>",
         "<RSS><channel><item><title>n</title></item></channel></RSS>",
         "<x><rss><channel><item><title>n</title></item></channel></rss></x>",
@@ -101,6 +104,88 @@ TEST(FeedReader, AnythingButRssGivesNoItems)
     };
     for (const std::string& in : inputs)
         EXPECT_TRUE(ReadFeedItems(in).empty()) << "input: " << in;
+}
+
+constexpr const char* kFeedAddress = "http://127.0.0.1:9/news/feed.atom";
+
+std::string atom(const std::string& entries, const std::string& feedAttributes = "")
+{
+    return "<?xml version=\"1.0\"?><feed xmlns=\"http://www.w3.org/2005/Atom\" "
+           "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"" + feedAttributes + "><title>F</title>" + entries + "</feed>";
+}
+
+TEST(FeedReader, AtomEntriesMapOntoTheSameFields)
+{
+    struct Case {
+        const char* what;
+        std::string entry;
+        ParsedFeedItem expected;
+    };
+    const Case cases[] = {
+        {"summary, published and an absolute alternate link",
+         "<title>Storm (AP)</title><link rel=\"alternate\" type=\"text/html\" href=\"http://127.0.0.1/s?a=1&amp;b=2\"/>"
+         "<summary>Rain &amp; wind</summary><content>long</content><published>2024-01-01</published>"
+         "<updated>2024-01-02</updated>",
+         {"Storm (AP)", "http://127.0.0.1/s?a=1&b=2", "Rain & wind", "2024-01-01"}},
+        {"content when there is no summary; updated when nothing is published",
+         "<title type=\"html\">A &lt;b&gt;bold&lt;/b&gt; one</title><content type=\"html\">&lt;p&gt;Body&lt;/p&gt;</content>"
+         "<updated>2024-02-02</updated>",
+         {"A <b>bold</b> one", std::nullopt, "<p>Body</p>", "2024-02-02"}},
+        {"links other than the page are passed over; a link without rel is the page",
+         "<title>t</title><link rel=\"self\" href=\"/self\"/><link rel=\"enclosure\" href=\"/a.mp3\"/>"
+         "<link href=\"../story/7\"/><link rel=\"alternate\" href=\"/later\"/>",
+         {"t", "http://127.0.0.1:9/story/7", std::nullopt, std::nullopt}},
+        {"relative to the address of the feed",
+         "<title>t</title><link rel=\"alternate\" href=\"item?id=3\"/><dc:date>2024-03-03</dc:date>",
+         {"t", "http://127.0.0.1:9/news/item?id=3", std::nullopt, "2024-03-03"}},
+        {"xhtml content gives its text; elements of other names are no fields",
+         "<title>x</title><content type=\"xhtml\"><div xmlns=\"http://www.w3.org/1999/xhtml\"><p>One <b>two</b></p>"
+         "</div></content><x:summary xmlns:x=\"urn:other\">no</x:summary>",
+         {"x", std::nullopt, "One two", std::nullopt}},
+        {"no title", "<link href=\"/a\"/>", {std::nullopt, "http://127.0.0.1:9/a", std::nullopt, std::nullopt}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto items = ReadFeedItems(atom("<entry>" + c.entry + "</entry>"), kFeedAddress);
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_EQ(items[0], c.expected);
+    }
+}
+
+TEST(FeedReader, AtomLinksFollowXmlBase)
+{
+    const auto items = ReadFeedItems(
+        atom("<entry xml:base=\"sub/\"><title>a</title><link href=\"p1\"/></entry>"
+             "<entry><title>b</title><link href=\"p2\"/></entry>",
+             " xml:base=\"http://127.0.0.2/blog/\""),
+        kFeedAddress);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].link, "http://127.0.0.2/blog/sub/p1");
+    EXPECT_EQ(items[1].link, "http://127.0.0.2/blog/p2");
+    // Without an address to stand on, a relative reference stays as written.
+    EXPECT_EQ(ReadFeedItems(atom("<entry><title>c</title><link href=\"p3\"/></entry>"))[0].link, "p3");
+}
+
+TEST(FeedReader, Rss1ItemsBesideTheChannel)
+{
+    const std::string rdf =
+        "<?xml version=\"1.0\"?><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
+        "xmlns=\"http://purl.org/rss/1.0/\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">"
+        "<channel rdf:about=\"http://127.0.0.1/\"><title>C</title><items><rdf:Seq><rdf:li rdf:resource=\"x\"/>"
+        "</rdf:Seq></items></channel>"
+        "<item rdf:about=\"http://127.0.0.1/1\"><title>One (AP)</title><link>http://127.0.0.1/1</link>"
+        "<description>&lt;p&gt;First&lt;/p&gt;</description><dc:date>2024-04-04</dc:date></item>"
+        "<item><title>Two</title><pubDate>not RSS 1.0</pubDate></item></rdf:RDF>";
+    const auto items = ReadFeedItems(rdf);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0], (ParsedFeedItem{"One (AP)", "http://127.0.0.1/1", "<p>First</p>", "2024-04-04"}));
+    EXPECT_EQ(items[1], (ParsedFeedItem{"Two", std::nullopt, std::nullopt, std::nullopt}));
+    // RSS 0.90 has the same shape under its own namespace.
+    const auto old = ReadFeedItems("<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
+                                   "xmlns=\"http://my.netscape.com/rdf/simple/0.9/\"><item><title>Old</title>"
+                                   "<link>http://127.0.0.1/o</link></item></rdf:RDF>");
+    ASSERT_EQ(old.size(), 1u);
+    EXPECT_EQ(old[0].link, "http://127.0.0.1/o");
 }
 
 TEST(FeedReader, BillionLaughsGivesNoItems)
@@ -212,12 +297,18 @@ TEST(FeedReader, SharedCorpus)
     const auto corpus = test::sharedFeedsDir();
     if (!std::filesystem::is_directory(corpus))
         GTEST_SKIP() << "no shared feeds at " << corpus;
-    std::size_t files = 0, withItems = 0, items = 0;
+    std::size_t files = 0, withItems = 0, items = 0, atomWithItems = 0, rss1WithItems = 0;
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
-        const auto parsed = ReadFeedItems(test::readFile(entry.path()));
+        const std::string bytes = test::readFile(entry.path());
+        const auto parsed = ReadFeedItems(bytes, "http://127.0.0.1:9/feed");
         ++files;
         withItems += parsed.empty() ? 0 : 1;
         items += parsed.size();
+        const std::string head = bytes.substr(0, 2000);
+        if (!parsed.empty() && head.find("http://www.w3.org/2005/Atom") != std::string::npos && head.find("<feed") != std::string::npos)
+            ++atomWithItems;
+        if (!parsed.empty() && head.find("<rdf:RDF") != std::string::npos)
+            ++rss1WithItems;
         for (const ParsedFeedItem& item : parsed) {
             for (const auto* field : {&item.title, &item.link, &item.description, &item.pubDate})
                 EXPECT_TRUE(!*field || utf8::isValid(**field)) << entry.path();
@@ -225,8 +316,12 @@ TEST(FeedReader, SharedCorpus)
     }
     EXPECT_GT(files, 500u);
     EXPECT_GT(withItems, 100u);
+    EXPECT_GE(atomWithItems, 20u);
+    EXPECT_GE(rss1WithItems, 20u);
     RecordProperty("feedsWithItems", static_cast<int>(withItems));
     RecordProperty("items", static_cast<int>(items));
+    RecordProperty("atomWithItems", static_cast<int>(atomWithItems));
+    RecordProperty("rss1WithItems", static_cast<int>(rss1WithItems));
 }
 
 } // namespace

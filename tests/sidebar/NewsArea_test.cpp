@@ -180,20 +180,63 @@ TEST_F(NewsAreaTest, MissingFieldsKeepThePreviousStoryValues)
     EXPECT_EQ(news.StoryText(), "da");
 }
 
-TEST_F(NewsAreaTest, EmptyListNextStoryChangesNothing)
+TEST_F(NewsAreaTest, NextStoryOnACategoryWithoutStoriesTriesItAgain)
 {
     openSidebar(std::nullopt);
     const auto shown = news.StoriesShown();
-    news.NextStory();
+    const std::optional<FeedRequest> retry = news.NextStory();
+    ASSERT_TRUE(retry);
+    EXPECT_EQ(retry->address, "http://127.0.0.1:9/rss/topstories");
+    EXPECT_EQ(news.HeadCaption(), "Retrieving data...");
+    EXPECT_FALSE(news.NextStory());  // a load is under way: no second one
     EXPECT_EQ(news.StoriesShown(), shown);
     EXPECT_EQ(news.StoryIndex(), 0);
     EXPECT_FALSE(news.SelectedIndex());
+
+    // Still nothing: unavailable again, and the button tries again.
+    ASSERT_TRUE(news.FinishLoadHeadlines(retry->generation, "<rss><channel/></rss>").applied);
+    EXPECT_EQ(news.HeadCaption(), "News unavailable");
+    const std::optional<FeedRequest> again = news.NextStory();
+    ASSERT_TRUE(again);
+    ASSERT_TRUE(news.FinishLoadHeadlines(again->generation, numberedFeed(2)).applied);
+    EXPECT_FALSE(news.Unavailable());
+    EXPECT_EQ(news.SelectedIndex(), 0);
+    EXPECT_EQ(news.CurrentStory().title, "Story 0");
+    EXPECT_FALSE(news.NextStory());
+    EXPECT_EQ(news.CurrentStory().title, "Story 1");
+}
+
+TEST_F(NewsAreaTest, UserFeedAddressesReplaceTheDefaultsOfTheirRows)
+{
+    FeedAddresses chosen;
+    chosen[1] = "https://127.0.0.1:8/world.atom";
+    news.SetFeedAddresses(chosen);
+    EXPECT_EQ(news.CategoryAddress(1), "http://127.0.0.1:9/rss/topstories");
+    EXPECT_EQ(news.CategoryAddress(2), "https://127.0.0.1:8/world.atom");
+    EXPECT_EQ(news.NextCategory().address, "https://127.0.0.1:8/world.atom");
+    EXPECT_EQ(DefaultFeedAddress("http://h//", 4), "http://h/rss/tech");
+}
+
+// An Atom entry's link is resolved against the address the feed came from.
+TEST_F(NewsAreaTest, AtomFeedThroughTheWholeArea)
+{
+    FeedAddresses chosen;
+    chosen[0] = "http://127.0.0.1:9/feeds/top.atom";
+    news.SetFeedAddresses(chosen);
+    openSidebar("<feed xmlns=\"http://www.w3.org/2005/Atom\"><entry><title>Atom story (AP)</title>"
+                "<link href=\"../story/1\"/><summary type=\"html\">&lt;b&gt;Bold&lt;/b&gt; text</summary>"
+                "<updated>2024-05-01T10:00:00Z</updated></entry></feed>");
+    EXPECT_EQ(news.CurrentStory(),
+              (FeedItem{"Atom story (AP)", "http://127.0.0.1:9/story/1", "<b>Bold</b> text", "2024-05-01T10:00:00Z"}));
+    EXPECT_EQ(news.HeadCaption(), "Atom ");
+    EXPECT_EQ(news.StoryText(), "Bold text");
 }
 
 TEST_F(NewsAreaTest, FailedFirstOpeningStillWritesAnEmptyStory)
 {
     openSidebar("not a feed");
-    EXPECT_EQ(news.HeadCaption(), "Retrieving data...");
+    EXPECT_TRUE(news.Unavailable());
+    EXPECT_EQ(news.HeadCaption(), "News unavailable");
     EXPECT_EQ(news.StoryText(), "");
     EXPECT_EQ(news.CurrentStory(), (FeedItem{"", "", "", "No Information"}));
     EXPECT_EQ(news.StoriesShown(), 1u);
@@ -201,13 +244,13 @@ TEST_F(NewsAreaTest, FailedFirstOpeningStillWritesAnEmptyStory)
     EXPECT_FALSE(news.FullStoryLink());
 }
 
-TEST_F(NewsAreaTest, FailedCategoryLoadKeepsTheStoryOnShow)
+TEST_F(NewsAreaTest, FailedCategoryLoadSaysNewsUnavailableAndKeepsThePage)
 {
     openSidebar(numberedFeed(2));
     const auto page = test::readFile(news.NewsPagePath());
     nextCategory(std::nullopt);
     EXPECT_EQ(news.CategoryCaption(), "World News");
-    EXPECT_EQ(news.HeadCaption(), "Retrieving data...");  // "Story 0" has no "("
+    EXPECT_EQ(news.HeadCaption(), "News unavailable");
     EXPECT_EQ(news.StoryText(), "");
     EXPECT_TRUE(news.Headlines().empty());
     EXPECT_TRUE(news.FeedItems().empty());

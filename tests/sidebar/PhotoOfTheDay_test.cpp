@@ -5,22 +5,28 @@
 namespace zelvo {
 namespace {
 
-const std::string kBase = "http://127.0.0.1:1/images/today/user/";
-
-TEST(PhotoOfTheDay, AddressesForADate)
+TEST(PhotoOfTheDay, FeedAddressOfADateAndTheDayBefore)
 {
-    struct Case { CalendarDate date; const char* first; const char* retry; };
+    struct Case {
+        CalendarDate date;
+        const char* path;
+        CalendarDate before;
+    };
     const Case cases[] = {
-        {{2008, 3, 15}, "031508user_lg.jpg", "031507user_lg.jpg"},
-        {{2008, 2, 29}, "022908user_lg.jpg", "022907user_lg.jpg"},
-        {{2000, 1, 1}, "010100user_lg.jpg", "010199user_lg.jpg"},
-        {{2025, 12, 31}, "123125user_lg.jpg", "123124user_lg.jpg"},
-        {{2100, 7, 4}, "070400user_lg.jpg", "070499user_lg.jpg"},
+        {{2008, 3, 15}, "/2008/03/15", {2008, 3, 14}},
+        {{2008, 3, 1}, "/2008/03/01", {2008, 2, 29}},
+        {{2007, 3, 1}, "/2007/03/01", {2007, 2, 28}},
+        {{2000, 3, 1}, "/2000/03/01", {2000, 2, 29}},
+        {{2100, 3, 1}, "/2100/03/01", {2100, 2, 28}},
+        {{2025, 1, 1}, "/2025/01/01", {2024, 12, 31}},
+        {{2025, 5, 1}, "/2025/05/01", {2025, 4, 30}},
+        {{2025, 12, 31}, "/2025/12/31", {2025, 12, 30}},
     };
     for (const Case& c : cases) {
-        const PhotoOfTheDayAddresses a = photoOfTheDayAddresses(kBase, c.date);
-        EXPECT_EQ(a.first, kBase + c.first);
-        EXPECT_EQ(a.retry, kBase + c.retry);
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(featuredFeedAddress("https://en.wikipedia.org/", c.date),
+                  std::string("https://en.wikipedia.org/api/rest_v1/feed/featured") + c.path);
+        EXPECT_EQ(previousDay(c.date), c.before);
     }
 }
 
@@ -32,7 +38,7 @@ TEST(PhotoOfTheDay, TodayIsAPlausibleDate)
     EXPECT_LE(today.month, 12);
     EXPECT_GE(today.day, 1);
     EXPECT_LE(today.day, 31);
-    EXPECT_EQ(photoOfTheDayAddress(kBase, today).size(), kBase.size() + 17);
+    EXPECT_EQ(featuredFeedAddress("http://h", today).size(), std::string("http://h/api/rest_v1/feed/featured/").size() + 10);
 }
 
 } // namespace

@@ -38,6 +38,17 @@ LoopbackServer::LoopbackServer() : impl_(std::make_unique<Impl>())
             const char* q = g_uri_get_query(uri);
             const std::string query = q ? q : "";
             impl->owner->requests_.push_back(std::string(path) + (query.empty() ? "" : "?" + query));
+            std::map<std::string, std::string> received;
+            SoupMessageHeadersIter iter;
+            soup_message_headers_iter_init(&iter, soup_server_message_get_request_headers(msg));
+            const char* name = nullptr;
+            const char* value = nullptr;
+            while (soup_message_headers_iter_next(&iter, &name, &value)) {
+                gchar* lower = g_ascii_strdown(name, -1);
+                received[lower] = value;
+                g_free(lower);
+            }
+            impl->owner->requestHeaders_.push_back(std::move(received));
             auto it = impl->routes.find(path);
             if (it == impl->routes.end()) {
                 soup_server_message_set_status(msg, 404, nullptr);

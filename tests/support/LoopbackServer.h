@@ -37,6 +37,8 @@ public:
 
     // Paths (with query) of every request received, in order.
     const std::vector<std::string>& requests() const { return requests_; }
+    // The headers of each request (names in lower case), in the same order.
+    const std::vector<std::map<std::string, std::string>>& requestHeaders() const { return requestHeaders_; }
     int hits(const std::string& path) const;
 
 private:
@@ -44,6 +46,7 @@ private:
     std::unique_ptr<Impl> impl_;
     int port_ = 0;
     std::vector<std::string> requests_;
+    std::vector<std::map<std::string, std::string>> requestHeaders_;
 };
 
 } // namespace zelvo::test

@@ -23,7 +23,7 @@ void MainWindowTest::SetUp()
     const std::string site = server.base() + "/";
     services_.addresses.makerSite = site;
     services_.addresses.newsFeeds = server.base();
-    services_.addresses.photoService = server.base() + "/images/today/user/";
+    services_.addresses.photoService = server.base();
     services_.addresses.webSearch = server.base();
     services_.addresses.encyclopedia = server.url("/encyclopedia");
     services_.addresses.dictionary = server.url("/dictionary");
@@ -33,6 +33,7 @@ void MainWindowTest::SetUp()
     services_.addresses.productPage = "www.velmarch.example";
     services_.dataDir = dataDir_;
     services_.configDir = home_ / "config";
+    services_.cacheDir = home_ / "cache";
     services_.engine = &sharedEngine();
     server.route("/ZelvoStatus.htm", LoopbackServer::Response{.body = "<html><body><P>123</P></body></html>"});
     server.route("/ZelvoUses.htm", LoopbackServer::Response{.body = "<html><body>uses</body></html>"});

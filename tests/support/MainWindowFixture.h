@@ -27,6 +27,8 @@ protected:
     // run on a thread of their own).
     std::string savedFile(const std::string& name) const;
     bool savedFileExists(const std::string& name) const;
+    std::filesystem::path settingsFile() const { return home_ / "config" / "settings"; }
+    std::filesystem::path newsCacheDir() const { return home_ / "cache" / "news"; }
 
     LoopbackServer server;
     std::unique_ptr<MainWindow> window;

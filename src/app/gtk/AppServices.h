@@ -15,6 +15,7 @@ struct AppServices {
     OutsideAddresses addresses;
     std::filesystem::path dataDir;    // the user data files and the news page
     std::filesystem::path configDir;  // the settings file
+    std::filesystem::path cacheDir;   // $XDG_CACHE_HOME/zelvo: the news feeds' last good copies
     engine::EngineContext* engine = nullptr;
 };
 

@@ -261,6 +261,11 @@ const std::filesystem::path& MainWindow::configDir() const
     return services_.configDir;
 }
 
+const std::filesystem::path& MainWindow::cacheDir() const
+{
+    return services_.cacheDir;
+}
+
 StatusBarView& MainWindow::statusBar()
 {
     return w_->status;
@@ -335,6 +340,11 @@ void MainWindow::ClearBookmarks()
     w_->bm1.Clear();
     w_->bm2.Clear();
     w_->magic.Clear();
+}
+
+void MainWindow::useNewsFeeds(const std::array<std::string, kNewsFeedCount>& addresses)
+{
+    w_->news.setFeedAddresses(addresses);
 }
 
 void MainWindow::OpenSidebar()

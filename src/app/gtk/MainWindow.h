@@ -56,6 +56,7 @@ public:
     const OutsideAddresses& addresses() const override;
     const std::filesystem::path& dataDir() const override;
     const std::filesystem::path& configDir() const override;
+    const std::filesystem::path& cacheDir() const override;
     engine::EngineContext& engine() override;
     Gtk::Window& window() override { return *this; }
     void setCaption(const std::string& caption) override;
@@ -66,6 +67,7 @@ public:
     void OpenSidebar() override;
     void CloseSidebar() override;
     void ClearBookmarks() override;
+    void useNewsFeeds(const std::array<std::string, kNewsFeedCount>& addresses) override;
 
     StatusBarView& statusBar();
 

@@ -26,6 +26,7 @@ public:
         services_.addresses = OutsideAddresses::builtIn();
         services_.dataDir = paths.dataDir;
         services_.configDir = paths.configDir;
+        services_.cacheDir = paths.cacheDir;
         ensurePrivateDirectory(paths.dataDir);
         ensurePrivateDirectory(paths.configDir);
     }

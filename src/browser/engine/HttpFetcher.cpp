@@ -147,6 +147,10 @@ void takeResponseHeaders(Request& request)
     SoupMessageHeaders* headers = soup_message_get_response_headers(request.message);
     const char* type = soup_message_headers_get_one(headers, "Content-Type");
     request.result.contentType = type ? type : "";
+    const char* etag = soup_message_headers_get_one(headers, "ETag");
+    request.result.etag = etag ? etag : "";
+    const char* modified = soup_message_headers_get_one(headers, "Last-Modified");
+    request.result.lastModified = modified ? modified : "";
     char* uri = g_uri_to_string(soup_message_get_uri(request.message));
     request.result.finalUrl = uri ? uri : "";
     g_free(uri);
@@ -233,7 +237,7 @@ struct HttpFetcher::Impl {
 
 HttpFetcher::HttpFetcher() : impl_(std::make_unique<Impl>())
 {
-    impl_->session = soup_session_new_with_options("user-agent", "Zelvo/1.23 ", "max-conns-per-host", 4, nullptr);
+    impl_->session = soup_session_new_with_options("user-agent", "Zelvo/" ZELVO_VERSION " ", "max-conns-per-host", 4, nullptr);
 }
 
 HttpFetcher::~HttpFetcher()
@@ -242,7 +246,8 @@ HttpFetcher::~HttpFetcher()
 }
 
 std::unique_ptr<HttpFetcher::Handle> HttpFetcher::fetch(const std::string& url, std::chrono::milliseconds timeout,
-                                                        std::size_t maxBytes, Callback done, HeaderCheck check)
+                                                        std::size_t maxBytes, Callback done, HeaderCheck check,
+                                                        const Headers& headers)
 {
     auto request = std::make_shared<Request>();
     request->done = std::move(done);
@@ -261,6 +266,9 @@ std::unique_ptr<HttpFetcher::Handle> HttpFetcher::fetch(const std::string& url, 
         scheduleLocal(request, {});  // reports "not a loadable address"
         return handle;
     }
+    SoupMessageHeaders* sent = soup_message_get_request_headers(request->message);
+    for (const auto& [name, value] : headers)
+        soup_message_headers_replace(sent, name.c_str(), value.c_str());
     soup_session_send_async(impl_->session, request->message, G_PRIORITY_DEFAULT, request->cancellable, onSent,
                             hold(request));
     return handle;

@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace zelvo::engine {
 
@@ -20,8 +22,12 @@ public:
         std::string bytes;        // the body; empty unless ok
         std::string contentType;  // as the server sent it, or guessed for files
         std::string finalUrl;     // after redirects
+        std::string etag;         // the ETag and Last-Modified headers, as sent
+        std::string lastModified;
         std::string error;        // why not ok, for logs and tests
     };
+    // Extra request headers, such as If-None-Match.
+    using Headers = std::vector<std::pair<std::string, std::string>>;
     using Callback = std::function<void(Result)>;
     // Called once the headers are in, with the Content-Type. Returning false
     // ends the fetch without reading the body (Result.error is "refused").
@@ -43,7 +49,8 @@ public:
     // Returns at once; `done` runs later on the main loop, exactly once,
     // unless the handle is cancelled or destroyed first.
     [[nodiscard]] std::unique_ptr<Handle> fetch(const std::string& url, std::chrono::milliseconds timeout,
-                                                std::size_t maxBytes, Callback done, HeaderCheck check = {});
+                                                std::size_t maxBytes, Callback done, HeaderCheck check = {},
+                                                const Headers& headers = {});
 
 private:
     struct Impl;

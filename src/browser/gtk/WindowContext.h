@@ -1,7 +1,9 @@
 #pragma once
 
 #include "browser/PaneId.h"
+#include "browser/Settings.h"
 
+#include <array>
 #include <filesystem>
 #include <string>
 
@@ -38,6 +40,8 @@ public:
     virtual const std::filesystem::path& dataDir() const = 0;
     // The folder of the settings file.
     virtual const std::filesystem::path& configDir() const = 0;
+    // The folder of copies that can be fetched again ($XDG_CACHE_HOME/zelvo).
+    virtual const std::filesystem::path& cacheDir() const = 0;
     virtual engine::EngineContext& engine() = 0;
     virtual Gtk::Window& window() = 0;
     virtual void setCaption(const std::string& caption) = 0;
@@ -55,6 +59,9 @@ public:
     virtual void CloseSidebar() = 0;
     // Empties both bookmark bars and Magic Bookmarks (the caller saves).
     virtual void ClearBookmarks() = 0;
+    // The news categories' feed addresses from the settings (empty: the
+    // default); they count from the next feed load on.
+    virtual void useNewsFeeds(const std::array<std::string, kNewsFeedCount>& addresses) = 0;
 };
 
 } // namespace zelvo

@@ -6,6 +6,8 @@
 #include "browser/engine/WebViewControl.h"
 #include "browser/gtk/Pane.h"
 #include "commands/gtk/AuxWindow.h"
+#include "base/OutsideAddresses.h"
+#include "sidebar/NewsArea.h"
 
 namespace zelvo {
 
@@ -23,11 +25,22 @@ Gtk::Label* caption(const char* text, Gtk::Widget& target)
     return label;
 }
 
+// A pasted address often brings a blank or a line break along.
+std::string trimmedText(const Gtk::Entry& entry)
+{
+    std::string text = entry.get_text();
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
 } // namespace
 
 void applyBrowserSettings(WindowContext& window, const Settings& settings)
 {
     window.engine().applySettings(settings);
+    window.useNewsFeeds(settings.newsFeeds);
     for (PaneId id : {PaneId::Top, PaneId::Bottom}) {
         Pane& pane = window.pane(id);
         pane.webView().setHomePage(settings.homePage);
@@ -117,12 +130,74 @@ void InternetOptionsDialog::build()
     buttons_.pack_start(cmdOK_);
     cmdOK_.set_can_default(true);
 
-    root_.pack_start(grid_, Gtk::PACK_SHRINK);
+    buildNewsPage();
+    grid_.set_border_width(8);
+    pages_.set_name("tabsOptions");
+    pages_.append_page(grid_, "_General", true);
+    pages_.append_page(newsPage_, "_News", true);
+    root_.pack_start(pages_, Gtk::PACK_SHRINK);
     root_.pack_start(message_, Gtk::PACK_SHRINK);
     root_.pack_end(buttons_, Gtk::PACK_SHRINK);
     add(root_);
     set_default(cmdOK_);
     root_.show_all();
+}
+
+void InternetOptionsDialog::buildNewsPage()
+{
+    static_assert(kNewsFeedCount == kCategoryCount);
+    newsPage_.set_name("pageNews");
+    newsPage_.set_border_width(8);
+    newsGrid_.set_row_spacing(4);
+    newsGrid_.set_column_spacing(8);
+    auto* intro = Gtk::make_managed<Gtk::Label>("The address of each news category's feed (RSS or Atom):", Gtk::ALIGN_START);
+    newsPage_.pack_start(*intro, Gtk::PACK_SHRINK);
+    for (int row = 1; row <= kNewsFeedCount; ++row) {
+        Gtk::Entry& entry = txtNewsFeed_[static_cast<std::size_t>(row - 1)];
+        const std::string caption(NewsCategories()[static_cast<std::size_t>(row - 1)].caption);
+        entry.set_name("txtNewsFeed" + std::to_string(row));
+        entry.set_hexpand(true);
+        entry.set_width_chars(44);
+        entry.set_placeholder_text(defaultFeed(row));
+        entry.get_accessible()->set_name(caption + " feed");
+        auto* label = Gtk::make_managed<Gtk::Label>(caption + ":", Gtk::ALIGN_START);
+        label->set_mnemonic_widget(entry);
+        newsGrid_.attach(*label, 0, row - 1);
+        newsGrid_.attach(entry, 1, row - 1);
+    }
+    newsPage_.pack_start(newsGrid_, Gtk::PACK_SHRINK);
+    cmdRestoreNews_.set_name("cmdRestoreNewsDefaults");
+    cmdRestoreNews_.set_halign(Gtk::ALIGN_END);
+    cmdRestoreNews_.signal_clicked().connect([this] { restoreNewsDefaults(); });
+    newsPage_.pack_start(cmdRestoreNews_, Gtk::PACK_SHRINK);
+}
+
+std::string InternetOptionsDialog::defaultFeed(int row) const
+{
+    return DefaultFeedAddress(window_.addresses().newsFeeds, row);
+}
+
+void InternetOptionsDialog::restoreNewsDefaults()
+{
+    for (int row = 1; row <= kNewsFeedCount; ++row)
+        txtNewsFeed_[static_cast<std::size_t>(row - 1)].set_text(defaultFeed(row));
+}
+
+bool InternetOptionsDialog::checkNewsFeeds()
+{
+    for (int row = 1; row <= kNewsFeedCount; ++row) {
+        Gtk::Entry& entry = txtNewsFeed_[static_cast<std::size_t>(row - 1)];
+        const std::string text = trimmedText(entry);
+        const std::string problem = text.empty() ? std::string() : feedAddressProblem(text);
+        if (problem.empty())
+            continue;
+        const std::string caption(NewsCategories()[static_cast<std::size_t>(row - 1)].caption);
+        message_.set_text("The feed address of \u201C" + caption + "\u201D is refused: " + problem);
+        pages_.set_current_page(pages_.page_num(newsPage_));
+        entry.grab_focus();
+        return false;
+    }
+    return true;
 }
 
 Gtk::Button& InternetOptionsDialog::addDeleteButton(const char* name, const char* text, unsigned kinds,
@@ -149,6 +224,11 @@ Settings InternetOptionsDialog::shown() const
     s.javascriptEnabled = chkJavaScript_.get_active();
     const int size = cboTextSize_.get_active_row_number();
     s.textSizeLevel = size >= 0 ? size : Settings{}.textSizeLevel;
+    // The default address is kept as "default", so it follows the configured service.
+    for (int row = 1; row <= kNewsFeedCount; ++row) {
+        std::string text = trimmedText(txtNewsFeed_[static_cast<std::size_t>(row - 1)]);
+        s.newsFeeds[static_cast<std::size_t>(row - 1)] = text == defaultFeed(row) ? std::string() : std::move(text);
+    }
     return s;
 }
 
@@ -158,6 +238,10 @@ void InternetOptionsDialog::showSettings(const Settings& settings)
     cboCookies_.set_active(static_cast<int>(settings.cookiePolicy));
     chkJavaScript_.set_active(settings.javascriptEnabled);
     cboTextSize_.set_active(settings.textSizeLevel);
+    for (int row = 1; row <= kNewsFeedCount; ++row) {
+        const std::string& chosen = settings.newsFeeds[static_cast<std::size_t>(row - 1)];
+        txtNewsFeed_[static_cast<std::size_t>(row - 1)].set_text(chosen.empty() ? defaultFeed(row) : chosen);
+    }
 }
 
 void InternetOptionsDialog::useCurrentPage()
@@ -179,6 +263,8 @@ void InternetOptionsDialog::deleteBrowsingData(unsigned kinds, const std::string
 
 bool InternetOptionsDialog::accept()
 {
+    if (!checkNewsFeeds())
+        return false;
     const Settings settings = shown();
     const std::string failure = file_.save(settings);
     if (!failure.empty()) {

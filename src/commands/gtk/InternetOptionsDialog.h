@@ -4,6 +4,7 @@
 
 #include <gtkmm.h>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -17,7 +18,8 @@ void applyBrowserSettings(WindowContext& window, const Settings& settings);
 
 // Zelvo's own Internet Options over the browser component's settings: home
 // page, deleting history, cache and cookies, the cookie policy, JavaScript
-// and the default text size. OK saves the settings file and applies it.
+// and the default text size; and on a page of their own the feed addresses of
+// the twelve news categories. OK saves the settings file and applies it.
 class InternetOptionsDialog : public Gtk::Window {
 public:
     explicit InternetOptionsDialog(WindowContext& window);
@@ -31,15 +33,22 @@ public:
     void showSettings(const Settings& settings);
 
     void useCurrentPage();
+    // Puts every category's default feed address back into its box.
+    void restoreNewsDefaults();
     // Deletes engine::BrowsingData kinds now, as the delete buttons do.
     void deleteBrowsingData(unsigned kinds, const std::string& what);
-    // OK: false (and the dialog stays, saying why) when the file cannot be written.
+    // OK: false (and the dialog stays, saying why) when a feed address is
+    // refused or the file cannot be written.
     bool accept();
 
     Gtk::Label& message() { return message_; }
 
 private:
     void build();
+    void buildNewsPage();
+    // The first feed box whose address is refused, with the reason.
+    bool checkNewsFeeds();
+    std::string defaultFeed(int row) const;
     Gtk::Button& addDeleteButton(const char* name, const char* caption, unsigned kinds, const char* what);
     void done();
 
@@ -47,7 +56,12 @@ private:
     SettingsFile file_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     Gtk::Box root_{Gtk::ORIENTATION_VERTICAL, 8};
+    Gtk::Notebook pages_;
     Gtk::Grid grid_;
+    Gtk::Box newsPage_{Gtk::ORIENTATION_VERTICAL, 6};
+    Gtk::Grid newsGrid_;
+    std::array<Gtk::Entry, kNewsFeedCount> txtNewsFeed_;
+    Gtk::Button cmdRestoreNews_{"_Restore defaults", true};
     Gtk::Entry txtHomePage_;
     Gtk::Button cmdUseCurrent_{"Use _current", true};
     Gtk::Box deleteRow_{Gtk::ORIENTATION_HORIZONTAL, 6};

@@ -24,12 +24,13 @@ SidebarTimeouts& sidebarTimeouts()
 
 engine::HttpFetcher::Result fetchAndWait(engine::HttpFetcher& fetcher, const std::string& url,
                                          std::chrono::milliseconds timeout, std::size_t maxBytes,
-                                         engine::HttpFetcher::HeaderCheck check)
+                                         engine::HttpFetcher::HeaderCheck check,
+                                         const engine::HttpFetcher::Headers& headers)
 {
     auto answer = std::make_shared<std::optional<engine::HttpFetcher::Result>>();
     auto handle = fetcher.fetch(
         url, timeout, maxBytes, [answer](engine::HttpFetcher::Result result) { *answer = std::move(result); },
-        std::move(check));
+        std::move(check), headers);
     const auto end = std::chrono::steady_clock::now() + timeout + kGrace;
     while (!answer->has_value() && std::chrono::steady_clock::now() < end) {
         // Wake up now and then even when nothing happens, to check the deadline.

@@ -22,6 +22,7 @@ SidebarTimeouts& sidebarTimeouts();
 // handler run meanwhile may have closed its window.
 engine::HttpFetcher::Result fetchAndWait(engine::HttpFetcher& fetcher, const std::string& url,
                                          std::chrono::milliseconds timeout, std::size_t maxBytes,
-                                         engine::HttpFetcher::HeaderCheck check = {});
+                                         engine::HttpFetcher::HeaderCheck check = {},
+                                         const engine::HttpFetcher::Headers& headers = {});
 
 } // namespace zelvo

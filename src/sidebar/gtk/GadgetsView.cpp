@@ -8,6 +8,7 @@
 #include "browser/gtk/Pane.h"
 #include "sidebar/PhotoOfTheDay.h"
 #include "sidebar/PictureHeader.h"
+#include "sidebar/featured/FeaturedPicture.h"
 #include "sidebar/WebSearch.h"
 #include "sidebar/gtk/FetchWait.h"
 #include "ui/WorkerWait.h"
@@ -25,6 +26,18 @@ constexpr int kBarHeightTwips = 255;
 constexpr int kMaxDecodedSide = 1024;
 // Far beyond any photo of the day, and at most 64 MB once decoded.
 constexpr PictureLimits kPhotoLimits{8192, 16'000'000};
+constexpr const char* kPhotoTooltip = "Click here for full size image";
+// A picture fetch after a slow feed still gets this long.
+constexpr auto kMinPictureTime = std::chrono::milliseconds(1000);
+
+// The tooltip's second line: the description and the artist, as far as known.
+std::string photoTooltip(const FeaturedPicture& picture)
+{
+    std::string credit = picture.description;
+    if (!picture.artist.empty())
+        credit += (credit.empty() ? "" : " \u2014 ") + picture.artist;
+    return credit.empty() ? std::string(kPhotoTooltip) : std::string(kPhotoTooltip) + "\n" + credit;
+}
 
 const char* loaderType(PictureFormat format)
 {
@@ -150,12 +163,14 @@ void GadgetsView::buildPhoto()
     putAt(inner13_, label2Box_, 60, 120);
     pix_.set_name("pix");
     pix_.get_accessible()->set_name("Photo of the day");
+    // The day's picture may be of any shape.
+    pix_.setKeepProportions(true);
     pixBox_.set_visible_window(false);
     // The picture draws in a window of its own, which would take the clicks
     // from under the box: the box's input window lies above it instead.
     pixBox_.set_above_child(true);
     pixBox_.add_events(Gdk::BUTTON_PRESS_MASK);
-    pixBox_.set_tooltip_text("Click here for full size image");
+    pixBox_.set_tooltip_text(kPhotoTooltip);
     pixBox_.add(pix_);
     connectPhotoClick(pixBox_);
     putAt(inner13_, pixBox_, 60, 360, 2305, 1575);
@@ -227,34 +242,57 @@ void GadgetsView::ShowMemoryStatus(const MemoryStatus& status)
     freeram_.setText(view.freeCaption);
 }
 
+// Today's picture; when there is none (no feed, no image, or a picture that
+// cannot be shown), yesterday's.
 void GadgetsView::LoadPhotoOfTheDay()
 {
-    const PhotoOfTheDayAddresses addresses = photoOfTheDayAddresses(window_.addresses().photoService, localToday());
+    const std::string& service = window_.addresses().photoService;
+    const CalendarDate today = localToday();
     const std::shared_ptr<bool> alive = alive_;
-    tryPhoto(addresses.first);
+    tryPhoto(featuredFeedAddress(service, today));
     if (!*alive || hasPhoto())
         return;
-    tryPhoto(addresses.retry);
+    tryPhoto(featuredFeedAddress(service, previousDay(today)));
 }
 
-void GadgetsView::tryPhoto(const std::string& address)
+// The feed and its picture share one time limit.
+void GadgetsView::tryPhoto(const std::string& feedAddress)
 {
-    photoAddress_ = address;
     const std::shared_ptr<bool> alive = alive_;
-    Glib::RefPtr<Gdk::Pixbuf> picture = LoadPicture(address);
+    const auto limit = sidebarTimeouts().photo;
+    const auto start = std::chrono::steady_clock::now();
+    const engine::HttpFetcher::Result feed =
+        fetchAndWait(window_.engine().fetcher(), feedAddress, limit, kMaxFeaturedFeedBytes);
+    if (!*alive || !feed.ok)
+        return;
+    const std::optional<FeaturedPicture> picture = ReadFeaturedPicture(feed.bytes);
+    if (!picture)
+        return;
+    photoAddress_ = !picture->filePage.empty() ? picture->filePage
+        : !picture->original.empty()          ? picture->original
+                                              : picture->thumbnail;
+    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    Glib::RefPtr<Gdk::Pixbuf> shown = LoadPicture(picture->thumbnail, std::max(limit - spent, kMinPictureTime));
     // A failed load keeps the picture `pix` had.
-    if (*alive && picture)
-        pix_.setPicture(std::move(picture));
+    if (*alive && shown) {
+        pix_.setPicture(std::move(shown));
+        pixBox_.set_tooltip_text(photoTooltip(*picture));
+    }
 }
 
 Glib::RefPtr<Gdk::Pixbuf> GadgetsView::LoadPicture(const std::string& strFilename)
+{
+    return LoadPicture(strFilename, sidebarTimeouts().photo);
+}
+
+Glib::RefPtr<Gdk::Pixbuf> GadgetsView::LoadPicture(const std::string& strFilename, std::chrono::milliseconds timeout)
 {
     if (strFilename.empty())
         return {};
     // An error page is no picture: refused before its body is read.
     auto notText = [](const std::string& contentType) { return !contentType.starts_with("text/"); };
-    const engine::HttpFetcher::Result result = fetchAndWait(window_.engine().fetcher(), strFilename,
-                                                            sidebarTimeouts().photo, kMaxPictureBytes, notText);
+    const engine::HttpFetcher::Result result =
+        fetchAndWait(window_.engine().fetcher(), strFilename, timeout, kMaxPictureBytes, notText);
     if (!result.ok)
         return {};
     // A picture at the size cap takes a long frame or more to decode.

@@ -46,12 +46,14 @@ public:
     // A picture from a local path or a web address; null when it cannot be
     // fetched in time, is too large or cannot be decoded.
     Glib::RefPtr<Gdk::Pixbuf> LoadPicture(const std::string& strFilename);
+    Glib::RefPtr<Gdk::Pixbuf> LoadPicture(const std::string& strFilename, std::chrono::milliseconds timeout);
 
     // Runs the search for the text in the box, then empties the box.
     void Search();
     // Click on the photo or either caption of the `label` group.
     void OpenPhoto();
 
+    // The page of the picture tried last (where a click goes).
     const std::string& PhotoAddress() const { return photoAddress_; }
     bool hasPhoto() const { return static_cast<bool>(pix_.picture()); }
 
@@ -61,7 +63,8 @@ private:
     void buildClock();
     void buildPhoto();
     void connectPhotoClick(Gtk::EventBox& box);
-    void tryPhoto(const std::string& address);
+    // One day's featured-content feed, then the picture it names.
+    void tryPhoto(const std::string& feedAddress);
 
     WindowContext& window_;
     std::shared_ptr<bool> alive_;

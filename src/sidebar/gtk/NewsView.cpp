@@ -11,6 +11,7 @@
 #include "sidebar/gtk/SidebarWidgets.h"
 
 #include <algorithm>
+#include <ctime>
 
 namespace zelvo {
 
@@ -37,6 +38,7 @@ void setUpArrowButton(Gtk::Button& button, const char* name, const char* tooltip
 NewsView::NewsView(WindowContext& window)
     : window_(window),
       model_(window.addresses().newsFeeds, window.dataDir() / kNewsPageFileName),
+      cache_(window.cacheDir() / "news"),
       alive_(std::make_shared<bool>(true))
 {
     installSidebarStyles();
@@ -137,8 +139,10 @@ void NewsView::NextCategory()
 
 void NewsView::NextStory()
 {
-    model_.NextStory();
-    showModel();
+    if (std::optional<FeedRequest> retry = model_.NextStory())
+        runLoad(std::move(*retry));
+    else
+        showModel();
 }
 
 void NewsView::OpenFullStory()
@@ -153,14 +157,11 @@ void NewsView::runLoad(FeedRequest request)
     std::optional<FeedRequest> next = std::move(request);
     while (next) {
         loadBegun();
-        const engine::HttpFetcher::Result result = fetchAndWait(
-            window_.engine().fetcher(), next->address, sidebarTimeouts().feed, kMaxFeedBytes);
+        const std::optional<std::string> bytes = fetchFeed(next->address);
         if (!*alive)
             return;  // the window closed while the feed loaded
-        std::optional<std::string_view> bytes;
-        if (result.ok)
-            bytes = result.bytes;
-        const LoadOutcome outcome = model_.FinishLoadHeadlines(next->generation, bytes);
+        const LoadOutcome outcome = model_.FinishLoadHeadlines(
+            next->generation, bytes ? std::optional<std::string_view>(*bytes) : std::nullopt);
         showModel();
         next = outcome.nextFetch;
         if (outcome.loadPhotoNow && loadPhotoOfTheDay) {
@@ -171,6 +172,16 @@ void NewsView::runLoad(FeedRequest request)
         if (!*alive)
             return;
     }
+}
+
+std::optional<std::string> NewsView::fetchFeed(const std::string& address)
+{
+    const std::optional<CachedFeed> copy = cache_.load(address);
+    const engine::HttpFetcher::Result result =
+        fetchAndWait(window_.engine().fetcher(), address, sidebarTimeouts().feed, kMaxFeedBytes, {},
+                     copy ? ConditionalHeaders(*copy) : HeaderList{});
+    FeedAnswer answer{result.ok, result.status, result.bytes, result.etag, result.lastModified};
+    return SettleFeedAnswer(cache_, address, answer, static_cast<std::int64_t>(std::time(nullptr)));
 }
 
 void NewsView::loadBegun()

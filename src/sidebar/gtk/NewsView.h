@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sidebar/NewsArea.h"
+#include "sidebar/NewsCache.h"
 
 #include <gtkmm.h>
 
@@ -37,6 +38,7 @@ public:
     void OpenFullStory();
 
     const NewsArea& model() const { return model_; }
+    void setFeedAddresses(const FeedAddresses& addresses) { model_.SetFeedAddresses(addresses); }
 
 private:
     void buildCategoryLine();
@@ -48,8 +50,13 @@ private:
     void loadBegun();
     void showModel();
 
+    // Fetches a feed, asking whether the kept copy is still current, and
+    // settles the answer against that copy.
+    std::optional<std::string> fetchFeed(const std::string& address);
+
     WindowContext& window_;
     NewsArea model_;
+    NewsCache cache_;
     std::shared_ptr<bool> alive_;
     std::uint64_t storiesShown_ = 0;
 

@@ -244,16 +244,27 @@ void StretchedPicture::setPicture(Glib::RefPtr<Gdk::Pixbuf> picture)
     queue_draw();
 }
 
+void StretchedPicture::setKeepProportions(bool keep)
+{
+    keepProportions_ = keep;
+    queue_draw();
+}
+
 bool StretchedPicture::on_draw(const Cairo::RefPtr<Cairo::Context>& cr)
 {
     const double width = get_allocated_width();
     const double height = get_allocated_height();
     if (picture_ && width > 2 && height > 2 && picture_->get_width() > 0 && picture_->get_height() > 0) {
+        double scaleX = (width - 2) / picture_->get_width();
+        double scaleY = (height - 2) / picture_->get_height();
+        if (keepProportions_)
+            scaleX = scaleY = std::min(scaleX, scaleY);
         cr->save();
         cr->rectangle(1, 1, width - 2, height - 2);
         cr->clip();
-        cr->translate(1, 1);
-        cr->scale((width - 2) / picture_->get_width(), (height - 2) / picture_->get_height());
+        cr->translate(1 + (width - 2 - picture_->get_width() * scaleX) / 2,
+                      1 + (height - 2 - picture_->get_height() * scaleY) / 2);
+        cr->scale(scaleX, scaleY);
         Gdk::Cairo::set_source_pixbuf(cr, picture_, 0, 0);
         cr->paint();
         cr->restore();

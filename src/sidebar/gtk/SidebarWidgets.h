@@ -92,17 +92,21 @@ protected:
     bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
 };
 
-// A picture stretched to the widget's size, with a border; blank without one.
+// A picture scaled into the widget's size, with a border; blank without one.
+// It is stretched to fill the box, or with keepProportions scaled as large
+// as fits and centred.
 class StretchedPicture : public Gtk::DrawingArea {
 public:
     void setPicture(Glib::RefPtr<Gdk::Pixbuf> picture);
     const Glib::RefPtr<Gdk::Pixbuf>& picture() const { return picture_; }
+    void setKeepProportions(bool keep);
 
 protected:
     bool on_draw(const Cairo::RefPtr<Cairo::Context>& cr) override;
 
 private:
     Glib::RefPtr<Gdk::Pixbuf> picture_;
+    bool keepProportions_ = false;
 };
 
 } // namespace zelvo

@@ -3,6 +3,7 @@
 #include "browser/engine/EngineContext.h"
 #include "browser/engine/WebViewControl.h"
 #include "commands/gtk/InternetOptionsDialog.h"
+#include "sidebar/gtk/SidebarTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,80 @@ TEST_F(InternetOptionsTest, DeletingBrowsingDataReportsWhenDone)
     InternetOptionsDialog& dialog = openOptions();
     dialog.deleteBrowsingData(engine::kBrowsingCookies, "Cookies");
     EXPECT_TRUE(waitFor([&] { return dialog.message().get_text() == "Cookies deleted."; }));
+}
+
+Gtk::Entry& feedBox(Gtk::Widget& dialog, int row)
+{
+    return widgetNamed<Gtk::Entry>(dialog, "txtNewsFeed" + std::to_string(row));
+}
+
+TEST_F(InternetOptionsTest, NewsPageSavesChosenFeedsAndTheNewsAreaUsesThem)
+{
+    server.route("/mine/world.atom",
+                 LoopbackServer::Response{.contentType = "application/atom+xml",
+                                          .body = "<feed xmlns=\"http://www.w3.org/2005/Atom\"><entry><title>Chosen feed "
+                                                  "story (AP)</title><link href=\"/s\"/></entry></feed>"});
+    open();
+    InternetOptionsDialog& dialog = openOptions();
+    // Every category with its caption and its default address.
+    EXPECT_EQ(feedBox(dialog, 1).get_text(), server.url("/rss/topstories"));
+    EXPECT_EQ(feedBox(dialog, 12).get_text(), server.url("/rss/oped"));
+    EXPECT_EQ(feedBox(dialog, 8).get_accessible()->get_name(), "Entertainmant feed");
+
+    feedBox(dialog, 2).set_text("  " + server.url("/mine/world.atom") + "\n");
+    EXPECT_TRUE(dialog.accept());
+    const std::string saved = readFile(settingsFile());
+    EXPECT_NE(saved.find("news_feed_2=" + server.url("/mine/world.atom") + "\n"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("news_feed_1"), std::string::npos) << saved;  // defaults are not written
+
+    widgetNamed<Gtk::Button>(*window, "cmdright").clicked();
+    EXPECT_EQ(server.hits("/mine/world.atom"), 1);
+    EXPECT_EQ(labelText(*window, "NewHead"), "Chosen feed ");
+
+    // Restore defaults: the file holds no feed address any more.
+    InternetOptionsDialog& again = openOptions();
+    EXPECT_EQ(feedBox(again, 2).get_text(), server.url("/mine/world.atom"));
+    widgetNamed<Gtk::Button>(again, "cmdRestoreNewsDefaults").clicked();
+    EXPECT_EQ(feedBox(again, 2).get_text(), server.url("/rss/world"));
+    EXPECT_TRUE(again.accept());
+    EXPECT_EQ(readFile(settingsFile()).find("news_feed"), std::string::npos);
+}
+
+TEST_F(InternetOptionsTest, NewsPageRefusesAddressesThatAreNotHttp)
+{
+    open();
+    InternetOptionsDialog& dialog = openOptions();
+    const std::string before = readFile(settingsFile());
+    for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "ftp://127.0.0.1/feed", "127.0.0.1/rss",
+                            "http://", "http://127.0.0.1/a feed"}) {
+        SCOPED_TRACE(bad);
+        feedBox(dialog, 7).set_text(bad);
+        EXPECT_FALSE(dialog.accept());
+        EXPECT_EQ(commands().internetOptions(), &dialog);
+        const std::string message = dialog.message().get_text();
+        EXPECT_NE(message.find("\u201CSports\u201D"), std::string::npos) << message;
+        EXPECT_TRUE(feedBox(dialog, 7).is_focus());
+        EXPECT_EQ(readFile(settingsFile()), before);
+    }
+    EXPECT_NE(dialog.message().get_text().find("blanks"), std::string::npos);
+    feedBox(dialog, 7).set_text("ftp://127.0.0.1/feed");
+    dialog.accept();
+    EXPECT_NE(dialog.message().get_text().find("Only http and https addresses"), std::string::npos);
+    feedBox(dialog, 7).set_text("");  // empty: the default
+    EXPECT_TRUE(dialog.accept());
+    EXPECT_EQ(readFile(settingsFile()).find("news_feed"), std::string::npos);
+}
+
+TEST_F(InternetOptionsTest, ADamagedFeedLineShowsItsDefaultAndLeavesTheOthers)
+{
+    writeFile(settingsFile(), "home_page=" + server.url("/home.htm") + "\nnews_feed_3=file:///etc/passwd\n"
+                              "news_feed_4=https://127.0.0.1:9/tech.xml\njavascript=off\n");
+    open();
+    InternetOptionsDialog& dialog = openOptions();
+    EXPECT_EQ(feedBox(dialog, 3).get_text(), server.url("/rss/us"));
+    EXPECT_EQ(feedBox(dialog, 4).get_text(), "https://127.0.0.1:9/tech.xml");
+    EXPECT_FALSE(dialog.shown().javascriptEnabled);
+    EXPECT_EQ(dialog.shown().homePage, server.url("/home.htm"));
 }
 
 } // namespace

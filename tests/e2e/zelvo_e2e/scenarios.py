@@ -1,5 +1,8 @@
 """The end-to-end scenarios, in the order they run."""
 
+import os
+import stat
+
 import pyatspi
 
 from . import site
@@ -191,6 +194,30 @@ def news_categories_and_stories(ctx):
     wait_for("the next story", lambda: text_of(headline) not in ("", first))
 
 
+def news_kept_for_a_start_without_the_service(ctx):
+    """A second start with the news service down shows the stories of the
+    first; a category never fetched says it is unavailable."""
+    profile = ctx.new_profile()
+    z = started(ctx, profile)
+    require(z, "labelCategory", "The news area")
+    headline = z.control("NewHead")
+    wait_for("the first story", lambda: text_of(headline).startswith("Top story"), 20)
+    first = text_of(headline)
+    ctx.close_and_wait(z)
+    kept = os.path.join(profile.dirs["XDG_CACHE_HOME"], "zelvo", "news")
+    check(os.path.isdir(kept) and os.listdir(kept), f"no kept copy in {kept}")
+    check(stat.S_IMODE(os.stat(kept).st_mode) == 0o700, f"{kept} is not private")
+
+    for path in site.FEEDS:
+        ctx.site.override(f"/rss/{path}", site.Refuse())
+    z = started(ctx, profile)
+    category, headline = z.control("labelCategory"), z.control("NewHead")
+    wait_for("the kept story", lambda: text_of(headline) == first, 30)
+    do_action(z.shown("cmdright"), "click")
+    wait_for("the next category", lambda: text_of(category) == "World News")
+    wait_for("the unavailable news", lambda: text_of(headline) == "News unavailable")
+
+
 def status_panel(z):
     for acc_id in ("Status", "StatusBar1.Status", "StatusBar1Status"):
         node = z.find(acc_id)
@@ -241,5 +268,6 @@ SCENARIOS = [
     store_and_follow_bookmark,
     magic_bookmarks,
     news_categories_and_stories,
+    news_kept_for_a_start_without_the_service,
     status_bar_update_check,
 ]

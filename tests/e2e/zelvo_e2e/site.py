@@ -18,6 +18,13 @@ PORT = 47811
 BASE = f"http://127.0.0.1:{PORT}"
 
 
+def use_port(port):
+    """Serves on `port`, the one the program under test was built with."""
+    global PORT, BASE
+    PORT = port
+    BASE = f"http://127.0.0.1:{PORT}"
+
+
 def page(title, body=""):
     return (f"<html><head><title>{title}</title></head>"
             f"<body><h1>{title}</h1>{body}</body></html>")
@@ -48,17 +55,33 @@ GIF = (b"GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00!\xf9\x04"
        b"\x01\x00\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;")
 
 
-def photo_path(year, month, day):
-    """The photo of the day's path on a date, as the program builds it."""
-    return f"/images/today/user/{month:02}{day:02}{year % 100:02}user_lg.jpg"
+FEATURED_PREFIX = "/api/rest_v1/feed/featured/"
+
+
+def photo_path(date):
+    """The featured-content feed of a date, as the program builds it."""
+    return f"{FEATURED_PREFIX}{date.year:04}/{date.month:02}/{date.day:02}"
+
+
+def picture_path(feed_path):
+    """The picture that the site's feed at `feed_path` names."""
+    return "/images/" + feed_path[len(FEATURED_PREFIX):].replace("/", "-") + ".gif"
 
 
 def photo_paths():
-    """Today's photo, then the one of the same day last year (the program's
-    retry, which only changes the year)."""
+    """Today's featured-content feed, then yesterday's (the program's retry)."""
     today = datetime.date.today()
-    return (photo_path(today.year, today.month, today.day),
-            photo_path(today.year - 1, today.month, today.day))
+    return photo_path(today), photo_path(today - datetime.timedelta(days=1))
+
+
+def featured_feed(feed_path):
+    """A day's featured content as the service writes it, naming a picture on this site."""
+    picture = BASE + picture_path(feed_path)
+    return ('{"tfa":{"title":"Article"},"image":{"title":"File:Pixel.gif",'
+            f'"thumbnail":{{"source":"{picture}","width":1,"height":1}},'
+            f'"image":{{"source":"{picture}","width":1,"height":1}},'
+            f'"file_page":"{BASE}/wiki/File:Pixel.gif",'
+            '"artist":{"text":"Test Artist"},"description":{"text":"One white pixel"}}}')
 
 
 class Route:
@@ -108,6 +131,18 @@ class Hold(Route):
 
     def serve(self, handler, site):
         site.wait_released(None)
+
+
+class Refuse(Route):
+    """Answers at once with an HTTP error, as a service that is down does."""
+
+    def __init__(self, status=503):
+        self.status = status
+
+    def serve(self, handler, site):
+        handler.send_response(self.status)
+        handler.send_header("Content-Length", "0")
+        handler.end_headers()
 
 
 class Trickle(Route):
@@ -217,6 +252,8 @@ class Site:
             return self.pages[bare]
         if bare.startswith("/images/"):
             return "image/gif", GIF
+        if bare.startswith(FEATURED_PREFIX):
+            return "application/json", featured_feed(bare)
         return "text/html", page("Page " + bare)
 
     def _record(self, path):

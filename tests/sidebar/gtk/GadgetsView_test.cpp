@@ -46,6 +46,27 @@ LoopbackServer::Response picture(std::string bytes)
     return {.contentType = "image/png", .body = std::move(bytes)};
 }
 
+LoopbackServer::Response json(std::string body)
+{
+    return {.contentType = "application/json; charset=utf-8", .body = std::move(body)};
+}
+
+// A featured-content feed of the service's shape, with other content around the image.
+std::string featured(const std::string& image)
+{
+    return "{\"tfa\":{\"title\":\"x\",\"thumbnail\":{\"source\":\"http://127.0.0.1:9/not-this.png\"}},"
+           "\"image\":" + image + ",\"news\":[{\"story\":\"s\"}]}";
+}
+
+std::string image(const std::string& thumbnail, const std::string& filePage, const std::string& description = "",
+                  const std::string& artist = "")
+{
+    return "{\"title\":\"File:Pic.jpg\",\"thumbnail\":{\"source\":\"" + thumbnail + "\",\"width\":640,\"height\":480},"
+           "\"image\":{\"source\":\"" + thumbnail + "?full\",\"width\":4000,\"height\":3000},"
+           "\"file_page\":\"" + filePage + "\",\"artist\":{\"html\":\"<a>x</a>\",\"text\":\"" + artist + "\"},"
+           "\"description\":{\"html\":\"<b>d</b>\",\"text\":\"" + description + "\",\"lang\":\"en\"}}";
+}
+
 std::string pathOf(const std::string& address, const LoopbackServer& server)
 {
     return address.substr(server.base().size());
@@ -58,7 +79,8 @@ protected:
         MainWindowTest::SetUp();
         saved_ = sidebarTimeouts();
         sidebarTimeouts().photo = 2000ms;
-        today_ = photoOfTheDayAddresses(addresses().photoService, localToday());
+        todayFeed_ = pathOf(featuredFeedAddress(server.base(), localToday()), server);
+        yesterdayFeed_ = pathOf(featuredFeedAddress(server.base(), previousDay(localToday())), server);
         openWindow(false);
         gadgets = std::make_unique<GadgetsView>(*window);
     }
@@ -88,22 +110,65 @@ protected:
         return true;
     }
 
+    Gtk::Widget& pixBox() { return *widgetNamed<Gtk::Widget>(gadgets->photoFrame(), "pix").get_parent(); }
+
+    // Yesterday's feed with a good picture.
+    void serveYesterday()
+    {
+        server.route("/pics/yesterday.png", picture(pngBytes(30, 40)));
+        server.route(yesterdayFeed_, json(featured(image(server.url("/pics/yesterday.png"), server.url("/wiki/Yesterday")))));
+    }
+
     std::unique_ptr<GadgetsView> gadgets;
-    PhotoOfTheDayAddresses today_;
+    std::string todayFeed_;
+    std::string yesterdayFeed_;
 
 private:
     SidebarTimeouts saved_;
 };
 
-TEST_F(GadgetsViewTest, PhotoOfTheDayFirstTry)
+TEST_F(GadgetsViewTest, PhotoOfTheDayFromTheFeaturedFeed)
 {
-    server.route(pathOf(today_.first, server), picture(pngBytes(40, 30)));
+    server.route("/pics/today.png", picture(pngBytes(40, 30)));
+    server.route(todayFeed_, json(featured(image(server.url("/pics/today.png"), server.url("/wiki/File:Heron.jpg"),
+                                                 "A grey heron\\nat dawn", "Jane Doe"))));
     gadgets->LoadPhotoOfTheDay();
-    EXPECT_TRUE(gadgets->hasPhoto());
-    EXPECT_EQ(gadgets->PhotoAddress(), today_.first);
-    EXPECT_EQ(server.hits(pathOf(today_.retry, server)), 0);
-    clickBox(*widgetNamed<Gtk::Widget>(gadgets->photoFrame(), "pix").get_parent());
-    EXPECT_TRUE(topPaneShows(today_.first));
+    ASSERT_TRUE(gadgets->hasPhoto());
+    EXPECT_EQ(gadgets->PhotoAddress(), server.url("/wiki/File:Heron.jpg"));
+    EXPECT_EQ(pixBox().get_tooltip_text(), "Click here for full size image\nA grey heron at dawn \u2014 Jane Doe");
+    EXPECT_EQ(server.hits(yesterdayFeed_), 0);
+    EXPECT_EQ(server.hits("/pics/today.png"), 1);
+    EXPECT_EQ(server.hits("/pics/today.png?full"), 0);  // the thumbnail, not the full picture
+    // The service asks its clients to say who they are.
+    EXPECT_TRUE(server.requestHeaders().front().at("user-agent").starts_with("Zelvo/1.23"))
+        << server.requestHeaders().front().at("user-agent");
+
+    // What the user sees: the picture drawn in `pix`.
+    Gtk::Window host;
+    Gtk::Widget& frame = gadgets->photoFrame();
+    frame.set_size_request(170, 140);
+    host.add(frame);
+    host.show_all();
+    ASSERT_TRUE(waitFor([&] { return host.get_mapped(); }));
+    spinFor(300ms);
+    Gtk::Widget& pix = widgetNamed<Gtk::Widget>(frame, "pix");
+    const auto pictureAt = [&](int left, int top) {
+        int x = 0, y = 0;
+        pix.translate_coordinates(host, left, top, x, y);
+        auto pixel = Gdk::Pixbuf::create(host.get_window(), x, y, 1, 1);
+        const guint8* p = pixel->get_pixels();
+        return p[0] == 0x33 && p[1] == 0x66 && p[2] == 0xcc;
+    };
+    const int middle = pix.get_allocated_height() / 2;
+    EXPECT_TRUE(pictureAt(pix.get_allocated_width() / 2, middle));
+    // A 4:3 picture in a wider box keeps its shape: the box's sides stay clear.
+    ASSERT_GT(pix.get_allocated_width() * 3, pix.get_allocated_height() * 4 + 30);
+    EXPECT_FALSE(pictureAt(3, middle));
+    EXPECT_FALSE(pictureAt(pix.get_allocated_width() - 4, middle));
+    host.remove();
+
+    clickBox(pixBox());
+    EXPECT_TRUE(topPaneShows(server.url("/wiki/File:Heron.jpg")));
 }
 
 // The window's own photo, clicked with the mouse where it shows on screen.
@@ -111,41 +176,99 @@ using PhotoInTheWindowTest = MainWindowTest;
 
 TEST_F(PhotoInTheWindowTest, ClickOnThePictureOpensItInTheTargetPane)
 {
-    const PhotoOfTheDayAddresses today = photoOfTheDayAddresses(addresses().photoService, localToday());
-    server.route(pathOf(today.first, server), picture(pngBytes(40, 30)));
+    server.route("/pics/today.png", picture(pngBytes(40, 30)));
+    const std::string filePage = server.url("/wiki/File:Heron.jpg");
+    server.route(pathOf(featuredFeedAddress(server.base(), localToday()), server),
+                 json(featured(image(server.url("/pics/today.png"), filePage))));
     openWindow();
     auto& pix = widgetNamed<StretchedPicture>(*window, "pix");
     ASSERT_TRUE(pix.picture());
     ASSERT_TRUE(waitFor([&] { return pix.get_mapped() && pix.get_allocated_width() > 50; }));
     const PaneId target = window->targetPane();
-    ASSERT_NE(window->pane(target).browser().LocationURL(), today.first);
+    ASSERT_NE(window->pane(target).browser().LocationURL(), filePage);
 
     ASSERT_TRUE(clickOnScreen(pix, pix.get_allocated_width() / 2, pix.get_allocated_height() / 2));
-    EXPECT_TRUE(waitFor([&] { return window->pane(target).browser().LocationURL() == today.first; }));
+    EXPECT_TRUE(waitFor([&] { return window->pane(target).browser().LocationURL() == filePage; }));
 }
 
-TEST_F(GadgetsViewTest, PhotoOfTheDayRetriesWithThePreviousYear)
+// Whatever keeps today's picture from showing, yesterday's is tried once.
+TEST_F(GadgetsViewTest, PhotoOfTheDayFallsBackToYesterday)
 {
-    server.route(pathOf(today_.first, server), LoopbackServer::Response{.status = 404, .body = "<html>gone</html>"});
-    server.route(pathOf(today_.retry, server), picture(pngBytes(40, 30)));
-    gadgets->LoadPhotoOfTheDay();
-    EXPECT_TRUE(gadgets->hasPhoto());
-    EXPECT_EQ(gadgets->PhotoAddress(), today_.retry);
+    server.route("/pics/junk.jpg", LoopbackServer::Response{.contentType = "image/jpeg", .body = "junk"});
+    server.route("/pics/error.png", LoopbackServer::Response{.status = 404, .body = "<html>gone</html>"});
+    struct Case {
+        const char* what;
+        LoopbackServer::Response today;
+    };
+    const Case cases[] = {
+        {"no feed", {.status = 404, .body = "<html>no</html>"}},
+        {"not JSON", json("<html>maintenance</html>")},
+        {"no image", json(featured("null"))},
+        {"image of the wrong type", json(featured("[\"" + server.url("/pics/today.png") + "\"]"))},
+        {"sources of the wrong type", json(featured("{\"thumbnail\":{\"source\":42},\"image\":{\"source\":true}}"))},
+        {"a source that is no web address", json(featured(image("file:///etc/passwd", server.url("/wiki/T"))))},
+        {"a picture that does not decode", json(featured(image(server.url("/pics/junk.jpg"), server.url("/wiki/T"))))},
+        {"a picture that is not there", json(featured(image(server.url("/pics/error.png"), server.url("/wiki/T"))))},
+    };
+    serveYesterday();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server.route(todayFeed_, c.today);
+        const int before = server.hits(yesterdayFeed_);
+        gadgets = std::make_unique<GadgetsView>(*window);
+        gadgets->LoadPhotoOfTheDay();
+        EXPECT_TRUE(gadgets->hasPhoto());
+        EXPECT_EQ(server.hits(yesterdayFeed_), before + 1);
+        EXPECT_EQ(gadgets->PhotoAddress(), server.url("/wiki/Yesterday"));
+        EXPECT_EQ(pixBox().get_tooltip_text(), "Click here for full size image");
+    }
 }
 
-TEST_F(GadgetsViewTest, NoPhotoLeavesPixEmptyAndTheCaptionsOpenTheLastAddress)
+TEST_F(GadgetsViewTest, NoPictureEitherDayLeavesPixEmptyAndTheCaptionsOpenThePageTried)
 {
-    // This year's is not a picture at all; last year's claims 60000 x 60000 pixels.
-    server.route(pathOf(today_.first, server), LoopbackServer::Response{.contentType = "image/jpeg", .body = "junk"});
-    server.route(pathOf(today_.retry, server), picture(hugePngHeader()));
+    // Today's names a picture that claims 60000 x 60000 pixels; yesterday's has none.
+    server.route("/pics/huge.png", picture(hugePngHeader()));
+    server.route(todayFeed_, json(featured(image(server.url("/pics/huge.png"), server.url("/wiki/Huge")))));
+    server.route(yesterdayFeed_, json("{\"tfa\":{}}"));
     gadgets->LoadPhotoOfTheDay();
     EXPECT_FALSE(gadgets->hasPhoto());
-    EXPECT_EQ(server.hits(pathOf(today_.first, server)), 1);
-    EXPECT_EQ(server.hits(pathOf(today_.retry, server)), 1);
-    EXPECT_EQ(gadgets->PhotoAddress(), today_.retry);
+    EXPECT_EQ(server.hits(todayFeed_), 1);
+    EXPECT_EQ(server.hits(yesterdayFeed_), 1);
+    EXPECT_EQ(gadgets->PhotoAddress(), server.url("/wiki/Huge"));
+    EXPECT_EQ(pixBox().get_tooltip_text(), "Click here for full size image");
     // "Google search:" belongs to the photo's caption group.
     clickBox(widgetNamed<Gtk::Widget>(gadgets->searchFrame(), "label(1)"));
-    EXPECT_TRUE(topPaneShows(today_.retry));
+    EXPECT_TRUE(topPaneShows(server.url("/wiki/Huge")));
+}
+
+// Huge numbers and odd texts in the feed are no reason to fail.
+TEST_F(GadgetsViewTest, OddSizesAndLongTextsStillShowThePicture)
+{
+    const std::string longText(2000, 'a');
+    server.route("/pics/today.png", picture(pngBytes(40, 30)));
+    server.route(todayFeed_, json("{\"image\":{\"thumbnail\":{\"source\":\"" + server.url("/pics/today.png") +
+                                  "\",\"width\":1e400,\"height\":-99999999999999999999999},\"file_page\":7,"
+                                  "\"description\":{\"text\":\"" + longText + "\"},\"artist\":\"flat\"}}"));
+    gadgets->LoadPhotoOfTheDay();
+    ASSERT_TRUE(gadgets->hasPhoto());
+    EXPECT_EQ(gadgets->PhotoAddress(), server.url("/pics/today.png"));  // no page: the picture itself
+    const std::string tooltip = pixBox().get_tooltip_text();
+    EXPECT_EQ(g_utf8_strlen(tooltip.c_str(), -1), static_cast<glong>(std::string("Click here for full size image\n").size() + 300));
+}
+
+TEST_F(GadgetsViewTest, SilentPhotoServiceGivesUpInTime)
+{
+    sidebarTimeouts().photo = 300ms;
+    server.route(todayFeed_, LoopbackServer::Response{.never = true});
+    // Yesterday's feed answers, its picture never does.
+    server.route(yesterdayFeed_, json(featured(image(server.url("/pics/silent.png"), server.url("/wiki/Silent")))));
+    server.route("/pics/silent.png", LoopbackServer::Response{.never = true});
+    const auto start = std::chrono::steady_clock::now();
+    gadgets->LoadPhotoOfTheDay();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 8s);
+    EXPECT_FALSE(gadgets->hasPhoto());
+    EXPECT_EQ(server.hits("/pics/silent.png"), 1);
+    EXPECT_EQ(gadgets->PhotoAddress(), server.url("/wiki/Silent"));
 }
 
 TEST_F(GadgetsViewTest, LoadPictureRefusesAbsurdSizesAndReadsLocalFiles)
@@ -159,18 +282,6 @@ TEST_F(GadgetsViewTest, LoadPictureRefusesAbsurdSizesAndReadsLocalFiles)
     EXPECT_EQ(loaded->get_width(), 5);
     EXPECT_EQ(loaded->get_height(), 7);
     EXPECT_FALSE(gadgets->LoadPicture(dataFile("missing.png").string()));
-}
-
-TEST_F(GadgetsViewTest, SilentPhotoServiceGivesUpInTime)
-{
-    sidebarTimeouts().photo = 300ms;
-    server.route(pathOf(today_.first, server), LoopbackServer::Response{.never = true});
-    server.route(pathOf(today_.retry, server), LoopbackServer::Response{.never = true});
-    const auto start = std::chrono::steady_clock::now();
-    gadgets->LoadPhotoOfTheDay();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
-    EXPECT_FALSE(gadgets->hasPhoto());
-    EXPECT_EQ(gadgets->PhotoAddress(), today_.retry);
 }
 
 TEST_F(GadgetsViewTest, SearchSendsTheTextAsOneQueryValueAndEmptiesTheBox)

@@ -1,5 +1,6 @@
 #include "browser/BrowserControl.h"
 #include "browser/gtk/Pane.h"
+#include "sidebar/NewsCache.h"
 #include "sidebar/NewsPage.h"
 #include "sidebar/gtk/FetchWait.h"
 #include "sidebar/gtk/SidebarTestSupport.h"
@@ -10,7 +11,10 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <ctime>
 #include <vector>
+
+#include <sys/stat.h>
 
 namespace zelvo::test {
 namespace {
@@ -101,10 +105,10 @@ TEST_F(NewsViewTest, NextCategoryThenNextStory)
     click("cmdNewStory");
     EXPECT_EQ(caption("NewHead"), "Talks resume in capital");
 
-    click("cmdright");  // U.S. News: not served, so nothing new is shown
+    click("cmdright");  // U.S. News: not served, so it says so
     EXPECT_EQ(caption("labelCategory"), "U.S. News");
-    EXPECT_EQ(caption("NewHead"), "Talks resume in capital");
-    EXPECT_EQ(storyText(), "Envoys meet");
+    EXPECT_EQ(caption("NewHead"), "News unavailable");
+    EXPECT_EQ(storyText(), "");
 }
 
 TEST_F(NewsViewTest, NextStoryStepsThroughTheFeed)
@@ -125,13 +129,13 @@ TEST_F(NewsViewTest, SilentFeedLeavesTheWindowWorking)
     EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
     EXPECT_TRUE(w.layout().SidebarOpen());
     EXPECT_EQ(caption("labelCategory"), "Top Stories");
-    EXPECT_EQ(caption("NewHead"), "Retrieving data...");
+    EXPECT_EQ(caption("NewHead"), "News unavailable");
     EXPECT_EQ(storyText(), "");
     EXPECT_EQ(newsPage(), NewsPageText({"", "", "", "No Information"}));
     // The photo is still tried after the feeds gave up.
     bool photoTried = false;
     for (const std::string& r : server.requests())
-        photoTried = photoTried || r.rfind("/images/today/user/", 0) == 0;
+        photoTried = photoTried || r.rfind("/api/rest_v1/feed/featured/", 0) == 0;
     EXPECT_TRUE(photoTried);
 
     click("cmdright");
@@ -162,8 +166,153 @@ TEST_F(NewsViewTest, ButtonPressDuringTheFirstLoadKeepsListAndStoryTogether)
     EXPECT_EQ(caption("NewHead"), "Talks resume in capital");
     int photoRequests = 0;
     for (const std::string& r : server.requests())
-        photoRequests += r.rfind("/images/today/user/", 0) == 0 ? 1 : 0;
-    EXPECT_EQ(photoRequests, 2);  // this year's and last year's, once
+        photoRequests += r.rfind("/api/rest_v1/feed/featured/", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(photoRequests, 2);  // today's and yesterday's, once
+}
+
+// Feeds in the formats sites publish today, at addresses the user chose.
+TEST_F(NewsViewTest, AtomAndRss1FeedsThroughTheWholeNewsArea)
+{
+    writeFile(settingsFile(), "home_page=" + server.url("/home.htm") + "\nnews_feed_1=" + server.url("/feeds/top.atom") +
+                                  "\nnews_feed_2=" + server.url("/feeds/world.rdf") + "\n");
+    server.route("/feeds/top.atom",
+                 LoopbackServer::Response{
+                     .contentType = "application/atom+xml",
+                     .body = "<?xml version=\"1.0\"?><feed xmlns=\"http://www.w3.org/2005/Atom\"><title>T</title>"
+                             "<entry><title>Atom headline here (AP)</title><link rel=\"self\" href=\"/self\"/>"
+                             "<link href=\"../story/atom1\"/><summary type=\"html\">&lt;p&gt;Atom &amp;amp; text&lt;/p&gt;"
+                             "</summary><updated>2024-05-01T10:00:00Z</updated></entry></feed>"});
+    server.route("/feeds/world.rdf",
+                 LoopbackServer::Response{
+                     .contentType = "application/rdf+xml",
+                     .body = "<?xml version=\"1.0\"?><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
+                             "xmlns=\"http://purl.org/rss/1.0/\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">"
+                             "<channel><title>W</title></channel><item><title>RDF story from afar (AFP)</title>"
+                             "<link>" + server.url("/story/rdf1") + "</link><description>Old format</description>"
+                             "<dc:date>2024-06-01</dc:date></item></rdf:RDF>"});
+    MainWindow& w = openWindow();
+    EXPECT_EQ(server.hits("/rss/topstories"), 0);
+    EXPECT_EQ(caption("labelCategory"), "Top Stories");
+    EXPECT_EQ(caption("NewHead"), "Atom headline");
+    EXPECT_EQ(storyText(), "Atom + text");
+    EXPECT_EQ(newsPage(), NewsPageText({"Atom headline here (AP)", server.url("/story/atom1"), "<p>Atom &amp; text</p>",
+                                        "2024-05-01T10:00:00Z"}));
+    clickBox(widgetNamed<Gtk::Widget>(w, "NewHead"));
+    EXPECT_TRUE(waitFor([&] { return server.hits("/story/atom1") == 1; }));
+
+    click("cmdright");
+    EXPECT_EQ(caption("labelCategory"), "World News");
+    EXPECT_EQ(caption("NewHead"), "RDF story from");
+    EXPECT_EQ(storyText(), "Old format");
+    EXPECT_NE(newsPage().find("2024-06-01"), std::string::npos);
+}
+
+// Every way a feed can fail says so on the title line; the story button then
+// tries the category shown again.
+TEST_F(NewsViewTest, FailedCategoriesSayNewsUnavailableAndTheStoryButtonRetries)
+{
+    bool worldFixed = false;
+    server.route("/rss/world", [&](const std::string&) {
+        if (worldFixed)
+            return feed({{"Talks resume in capital city (AFP)", server.url("/world1"), "Envoys meet", "x"}});
+        return LoopbackServer::Response{.status = 500, .body = "<html>down</html>"};
+    });
+    server.route("/rss/us", LoopbackServer::Response{.never = true});
+    server.route("/rss/tech", LoopbackServer::Response{.body = "<html><body>moved</body></html>"});
+    server.route("/rss/business", LoopbackServer::Response{.contentType = "application/rss+xml",
+                                                           .body = "<rss version=\"2.0\"><channel><title>e</title></channel></rss>"});
+    openWindow();
+    for (const char* category : {"World News", "U.S. News", "Technology", "Business News"}) {
+        SCOPED_TRACE(category);
+        click("cmdright");
+        EXPECT_EQ(caption("labelCategory"), category);
+        EXPECT_EQ(caption("NewHead"), "News unavailable");
+        EXPECT_EQ(storyText(), "");
+        const int requests = static_cast<int>(server.requests().size());
+        click("cmdNewStory");  // tries this category again: still nothing
+        EXPECT_GT(static_cast<int>(server.requests().size()), requests);
+        EXPECT_EQ(caption("NewHead"), "News unavailable");
+    }
+    for (int i = 0; i < 9; ++i)  // round to row 2
+        click("cmdright");
+    ASSERT_EQ(caption("labelCategory"), "World News");
+    EXPECT_EQ(caption("NewHead"), "News unavailable");
+    worldFixed = true;
+    click("cmdNewStory");
+    EXPECT_EQ(caption("NewHead"), "Talks resume in capital");
+    EXPECT_EQ(storyText(), "Envoys meet");
+    const int worldHits = server.hits("/rss/world");
+    click("cmdNewStory");  // stories again: the button steps, it does not reload
+    EXPECT_EQ(server.hits("/rss/world"), worldHits);
+}
+
+// The last good copy of a feed, across runs of the window: asked about with
+// its ETag, shown when the service fails, replaced when the feed changed, and
+// no longer shown once it is over a week old.
+TEST_F(NewsViewTest, TheLastGoodCopyOfAFeedCarriesOverToTheNextRun)
+{
+    enum class Answer { Current, Error, Silence };
+    Answer answer = Answer::Current;
+    std::string etag = "\"v1\"";
+    std::vector<Story> stories = {{"Storm hits the coast today (AP)", server.url("/story1"), "Winds", "d1"}};
+    std::vector<std::string> askedWith;  // the If-None-Match of each request
+    server.route("/rss/topstories", [&](const std::string&) {
+        const auto& headers = server.requestHeaders().back();
+        const auto asked = headers.find("if-none-match");
+        askedWith.push_back(asked == headers.end() ? "" : asked->second);
+        if (answer == Answer::Error)
+            return LoopbackServer::Response{.status = 500, .body = "<html>down</html>"};
+        if (answer == Answer::Silence)
+            return LoopbackServer::Response{.never = true};
+        if (asked != headers.end() && asked->second == etag)
+            return LoopbackServer::Response{.status = 304, .contentType = "", .body = ""};
+        LoopbackServer::Response r = feed(stories);
+        r.headers = {{"ETag", etag}, {"Last-Modified", "Mon, 03 Mar 2008 10:00:00 GMT"}};
+        return r;
+    });
+    const auto run = [&] {
+        window.reset();
+        askedWith.clear();
+        openWindow();
+    };
+
+    // First run: the feed, then the second load of the opening is answered "not modified".
+    run();
+    EXPECT_EQ(askedWith, (std::vector<std::string>{"", "\"v1\""}));
+    EXPECT_EQ(caption("NewHead"), "Storm hits the coast ");
+    struct stat info {};
+    ASSERT_EQ(::stat(newsCacheDir().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+    // The service fails, then stays silent: the copy is shown.
+    for (Answer failing : {Answer::Error, Answer::Silence}) {
+        answer = failing;
+        run();
+        EXPECT_EQ(askedWith, (std::vector<std::string>{"\"v1\"", "\"v1\""}));
+        EXPECT_EQ(caption("NewHead"), "Storm hits the coast ");
+        EXPECT_EQ(storyText(), "Winds");
+    }
+
+    // The feed changed: the new one is shown and kept.
+    answer = Answer::Current;
+    etag = "\"v2\"";
+    stories = {{"Markets rally again (Reuters)", server.url("/story2"), "Stocks up", "d2"}};
+    run();
+    EXPECT_EQ(caption("NewHead"), "Markets rally ");
+    answer = Answer::Error;
+    run();
+    EXPECT_EQ(askedWith.front(), "\"v2\"");
+    EXPECT_EQ(caption("NewHead"), "Markets rally ");
+
+    // A copy more than a week old is not shown.
+    NewsCache cache(newsCacheDir());
+    std::optional<CachedFeed> copy = cache.load(server.url("/rss/topstories"));
+    ASSERT_TRUE(copy);
+    copy->storedAt = static_cast<std::int64_t>(std::time(nullptr)) - kCachedFeedMaxAgeSeconds - 3600;
+    ASSERT_EQ(cache.store(*copy), "");
+    run();
+    EXPECT_EQ(caption("NewHead"), "News unavailable");
+    EXPECT_EQ(storyText(), "");
 }
 
 // Each laid-out line of `text` that does not fit the part of the box its
