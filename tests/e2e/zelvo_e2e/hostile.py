@@ -23,24 +23,25 @@ STATUS = "/site/ZelvoStatus.htm"
 TOP_FEED = "/rss/topstories"
 MIB = 1 << 20
 PROBE_DEADLINE = 1.0
+SITE = site.BASE.encode()
 
 # Data files a user could have; none of these is rewritten by a start and close.
 KNOWN_FILES = {
-    "CaptionsQV.dll": b"Local one\r\nhttp://127.0.0.1:47811/first.htm\r\n"
-                      b"Local two\r\nhttp://127.0.0.1:47811/second.htm\r\n",
+    "CaptionsQV.dll": b"Local one\r\n" + SITE + b"/first.htm\r\n"
+                      + b"Local two\r\n" + SITE + b"/second.htm\r\n",
     "NotesQV.dll": b"hostile notes\r\nsecond line\r\n",
     "ZipQV.dll": b"90210\r\n",
     "MBCounter.dll": b" 0 \r\n",
-    "MBQV.dll": b"Local first\r\nhttp://127.0.0.1:47811/first.htm\r\n",
+    "MBQV.dll": b"Local first\r\n" + SITE + b"/first.htm\r\n",
 }
 
 # NUL bytes, text that is not UTF-8 and a 10 MiB line.
 DAMAGED_FILES = {
-    "CaptionsQV.dll": b"Nul\x00 caption\r\nhttp://127.0.0.1:47811/fi\x00rst.htm\r\n\x00\x00\r\n" * 3,
+    "CaptionsQV.dll": (b"Nul\x00 caption\r\n" + SITE + b"/fi\x00rst.htm\r\n\x00\x00\r\n") * 3,
     "NotesQV.dll": b"first\x00 line\r\n\xff bad\r\n" + b"a" * (10 * MIB),
     "ZipQV.dll": b"9\xe9\x0021\r\n",
     "MBCounter.dll": b"\x00 0 \x00\r\n",
-    "MBQV.dll": b"Caf\xe9 \x00page\r\nhttp://127.0.0.1:47811/first.htm\r\n",
+    "MBQV.dll": b"Caf\xe9 \x00page\r\n" + SITE + b"/first.htm\r\n",
 }
 # The exit save writes the zip code back as it was read: NUL bytes dropped, a
 # file that is not UTF-8 read as Windows-1252. Notes larger than Zelvo reads

@@ -1,6 +1,8 @@
 """The loopback site the end-to-end build of Zelvo talks to.
 
-Every outside address of that build points at http://127.0.0.1:47811; this
+Every outside address of that build points at http://127.0.0.1:PORT (47811
+unless the build was configured with another ZELVO_E2E_PORT, which the test
+command then passes on in the environment); this
 module serves the pages, feeds and status page it asks for and records the
 requests, so a scenario can wait for a fetch to happen. A scenario may put a
 hostile answer on a path (`Site.override`): a huge generated body, a
@@ -10,11 +12,12 @@ connection that never answers, a body that trickles in.
 import datetime
 import errno
 import http.server
+import os
 import socket
 import threading
 import time
 
-PORT = 47811
+PORT = int(os.environ.get("ZELVO_E2E_PORT", "47811"))
 BASE = f"http://127.0.0.1:{PORT}"
 
 
