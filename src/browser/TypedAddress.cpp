@@ -2,6 +2,7 @@
 
 #include "base/Utf8.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace zelvo {
@@ -70,6 +71,18 @@ std::string encodeSpaces(std::string_view text)
 }
 
 } // namespace
+
+bool LooksLikeAddress(std::string_view typed)
+{
+    const std::string_view text = trim(typed);
+    if (text.empty())
+        return false;
+    if (text.front() == '/' || text.substr(schemeLength(text)).starts_with("://"))
+        return true;
+    if (std::any_of(text.begin(), text.end(), isSpace))
+        return false;
+    return text.find_first_of(".:/") != std::string_view::npos || utf8::equalsNoCase(text, "localhost");
+}
 
 std::string FileUriFromPath(std::string_view absolutePath)
 {
