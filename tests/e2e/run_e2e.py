@@ -18,15 +18,16 @@ import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from zelvo_e2e import driver, hostile, scenarios, site  # noqa: E402
+from zelvo_e2e import desktop, driver, hostile, scenarios, site  # noqa: E402
 from zelvo_e2e.driver import Skip, pyatspi, showing, walk  # noqa: E402
 
 
 class Context:
     """What a scenario gets: the site, fresh profiles and runs of the program."""
 
-    def __init__(self, program, the_site, workdir, seen):
+    def __init__(self, program, the_site, workdir, seen, build_dir=None):
         self.program = program
+        self.build_dir = build_dir
         self.site = the_site
         self.workdir = workdir
         self.runs = []
@@ -41,9 +42,9 @@ class Context:
         self._profiles += 1
         return driver.Profile(os.path.join(self.workdir, f"profile{self._profiles}"))
 
-    def launch(self, profile=None):
+    def launch(self, profile=None, args=(), env=None):
         z = driver.Zelvo(self.program, profile or self.new_profile(),
-                         os.path.join(self.workdir, "program-output.txt"))
+                         os.path.join(self.workdir, "program-output.txt"), args, env)
         self.runs.append(z)
         return z.start()
 
@@ -110,9 +111,9 @@ def keep_artefacts(ctx, name, artefacts):
     return folder
 
 
-def run_one(scenario, program, the_site, artefacts, seen):
+def run_one(scenario, program, the_site, artefacts, seen, build_dir):
     workdir = tempfile.mkdtemp(prefix=f"zelvo-e2e-{scenario.__name__}-")
-    ctx = Context(program, the_site, workdir, seen)
+    ctx = Context(program, the_site, workdir, seen, build_dir)
     started = time.monotonic()
     try:
         scenario(ctx)
@@ -149,7 +150,7 @@ def print_tree(program):
     return 0
 
 
-SUITES = {"main": scenarios.SCENARIOS, "hostile": hostile.SCENARIOS}
+SUITES = {"main": scenarios.SCENARIOS, "hostile": hostile.SCENARIOS, "desktop": desktop.SCENARIOS}
 
 
 def main():
@@ -159,7 +160,9 @@ def main():
                         help="start the program, print its accessibility tree and the named "
                              "controls without a readable name, and stop")
     parser.add_argument("--suite", choices=sorted(SUITES), default="main",
-                        help="which scenarios: the everyday ones (main) or hostile input (hostile)")
+                        help="which scenarios: the everyday ones (main), hostile input (hostile) "
+                             "or the desktop's ways in (desktop: command line, second start, xdg-open)")
+    parser.add_argument("--build-dir", help="the build tree, for scenarios that install from it")
     parser.add_argument("scenario", nargs="*", help="run only these scenarios")
     args = parser.parse_args()
     for var in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS"):
@@ -176,7 +179,7 @@ def main():
     seen = set()
     watch_windows(seen)
     artefacts = tempfile.mkdtemp(prefix="zelvo-e2e-artefacts-")
-    outcomes = [run_one(s, args.program, the_site, artefacts, seen) for s in chosen]
+    outcomes = [run_one(s, args.program, the_site, artefacts, seen, args.build_dir) for s in chosen]
     the_site.stop()
     passed, failed, skipped = (outcomes.count(o) for o in ("PASS", "FAIL", "SKIP"))
     if not failed:

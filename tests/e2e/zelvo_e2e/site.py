@@ -10,11 +10,14 @@ connection that never answers, a body that trickles in.
 import datetime
 import errno
 import http.server
+import os
 import socket
 import threading
 import time
 
-PORT = 47811
+# The port the build was configured with (ZELVO_E2E_PORT), so engineers'
+# test runs on one machine never meet.
+PORT = int(os.environ.get("ZELVO_E2E_PORT", "47811"))
 BASE = f"http://127.0.0.1:{PORT}"
 
 
