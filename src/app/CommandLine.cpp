@@ -113,9 +113,9 @@ std::string UsageText(std::string_view program)
             "When Zelvo already runs, the URLs open in its window.\n"
             "\n"
             "Options:\n"
-            "  -h, --help       Show this help and exit\n"
-            "  --version        Show the version and exit\n"
-            "  --display=DISPLAY  X display to use\n";
+            "  -h, --help           Show this help and exit\n"
+            "  --version            Show the version and exit\n"
+            "  --display=DISPLAY    X display to use\n";
     return text;
 }
 

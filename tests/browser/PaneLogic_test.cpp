@@ -29,7 +29,7 @@ TEST(PaneLogic, AddressBoxSearchesWordsAndNavigatesAddressesAsTyped)
         {"example", "http://127.0.0.1:9/search?hl=en&q=example"},
         {"C++", "http://127.0.0.1:9/search?hl=en&q=C%2B%2B"},
         {"AT&T", "http://127.0.0.1:9/search?hl=en&q=AT%26T"},
-        {"tortueÃ©", "http://127.0.0.1:9/search?hl=en&q=tortue%C3%A9"},
+        {"tortue\xC3\xA9", "http://127.0.0.1:9/search?hl=en&q=tortue%C3%A9"},
         {"what is example.org", "http://127.0.0.1:9/search?hl=en&q=what%20is%20example.org"},
         {"example.org", "example.org"},
         {" example.org ", " example.org "},
