@@ -47,11 +47,11 @@ set(CPACK_PACKAGE_NAME zelvo)
 set(CPACK_PACKAGE_VENDOR "Velmarch Software")
 set(CPACK_PACKAGE_CONTACT "Zelvo developers <zelvo@velmarch.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "web browser with two panes, bookmark bars and a news sidebar")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Zelvo shows two web pages at once, one above the other, each with its own address\n"
-    "box, toolbar and bookmark bar. A sidebar keeps Magic Bookmarks, a news reader,\n"
-    "a web search box, the clock, a memory meter, a photo of the day and notes.")
-string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+       "Zelvo shows two web pages at once, one above the other, each with its\n"
+       "own address box, toolbar and bookmark bar. A sidebar keeps Magic\n"
+       "Bookmarks, a news reader, a web search box, the clock, a memory meter,\n"
+       "a photo of the day and notes.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

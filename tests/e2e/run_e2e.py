@@ -52,6 +52,10 @@ class Context:
         z.close_main_window()
         z.wait_exit(8)
 
+    def ever_seen(self, z, acc_id):
+        """Whether a window of this run with that id showed, even after the run ended."""
+        return (z.process.pid, acc_id) in self._seen
+
     def seen_window(self, z, acc_id):
         """Whether a window of this run with that id is, or was, on screen."""
         if (z.process.pid, acc_id) in self._seen:

@@ -72,8 +72,9 @@ if dpkg-deb -c "$deb" | grep -E "$build|CMakeFiles|_CPack|\.o$|\.a$" >&2; then
 fi
 
 depends=$(dpkg-deb -f "$deb" Depends)
+depended=$(tr ',|' '\n\n' <<<"$depends" | sed 's/^ *//; s/ .*//')
 for lib in libc6 libstdc++6 libgtk-3-0 libgtkmm-3.0-1v5 libwebkit2gtk-4.1-0 libsoup-3.0-0 libxml2 libicu72; do
-  grep -qE "(^|, )$lib( |,|$)" <<<"$depends" || fail "Depends lacks $lib: $depends"
+  grep -qxF "$lib" <<<"$depended" || fail "Depends lacks $lib: $depends"
 done
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "package version $(dpkg-deb -f "$deb" Version)"
 
@@ -84,7 +85,7 @@ got=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/usr/bin/zelvo" --version) || fail
 if readelf -S "$root/usr/bin/zelvo" | grep -q '\.symtab'; then fail "the packaged program is not stripped"; fi
 
 if command -v lintian >/dev/null; then
-  lint=$(lintian --no-tag-display-limit "$deb" 2>&1 || true)
+  lint=$(lintian --tag-display-limit 0 "$deb" 2>&1 || true)
   echo "$lint"
   if grep -q '^E:' <<<"$lint"; then fail "lintian reports errors"; fi
 else

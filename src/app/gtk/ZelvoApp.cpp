@@ -170,6 +170,9 @@ int runInstance(std::vector<char*> toolkitArgv, const std::vector<std::string>& 
     toolkitArgv.push_back(nullptr);
     char** argv = toolkitArgv.data();
     auto app = Gtk::Application::create(argc, argv, "org.zelvo.Zelvo", Gio::APPLICATION_HANDLES_COMMAND_LINE);
+    // The desktop matches windows to their launcher by this class
+    // (StartupWMClass); GTK's start-up has just set it from the program name.
+    gdk_set_program_class("org.zelvo.Zelvo");
     std::unique_ptr<Program> program;
     app->signal_command_line().connect(
         [&](const Glib::RefPtr<Gio::ApplicationCommandLine>& line) {
@@ -230,8 +233,6 @@ int runZelvo(int argc, char** argv)
     std::vector<char*> toolkitArgv = {argc > 0 ? argv[0] : const_cast<char*>("zelvo")};
     for (const std::string& o : line.toolkitOptions)
         toolkitArgv.push_back(const_cast<char*>(o.c_str()));
-    // The desktop matches windows to launchers by this class (StartupWMClass).
-    gdk_set_program_class("org.zelvo.Zelvo");
 
     const auto deadline = std::chrono::steady_clock::now() + kWaitForEndingRun;
     for (;;) {

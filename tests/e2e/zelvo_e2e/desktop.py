@@ -101,7 +101,7 @@ def second_start_hands_over(ctx):
     check(time.monotonic() - started_at < 5, "the second start took 5 s or more")
     wait_for("the handed-over page's caption", lambda: window.name == caption("Second Local Page"), 20)
     check(address_text(first, "Add1") == address, f"Add1 shows {address_text(first, 'Add1')!r}")
-    check(not ctx.seen_window(second, "frmSplash"), "the second start showed a splash")
+    check(not ctx.ever_seen(second, "frmSplash"), "the second start showed a splash")
 
     # Two addresses show both panes; a plain start only brings the window up.
     third = ctx.launch(profile, args=[f"{site.BASE}/first.htm", "two words"])
