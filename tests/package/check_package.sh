@@ -6,7 +6,7 @@
 #   check_package.sh BUILD_DIR VERSION
 set -euo pipefail
 
-build=$1
+build=$(cd "$1" && pwd)
 version=$2
 work=$(mktemp -d "${TMPDIR:-/tmp}/zelvo-package-XXXXXX")
 trap 'rm -rf "$work"' EXIT
