@@ -118,6 +118,37 @@ def second_start_hands_over(ctx):
     check(showing(first.find("frmZelvo")), "the main window is gone")
 
 
+def second_start_during_the_start_up_splash(ctx):
+    profile = ctx.new_profile()
+    first = ctx.launch(profile)
+    wait_for("the start-up splash", lambda: ctx.seen_window(first, "frmSplash"), 20)
+    address = f"{site.BASE}/second.htm"
+    second = ctx.launch(profile, args=[address])
+    second.process.wait(10)
+    check(second.process.returncode == 0, f"the second start ended with {second.process.returncode}")
+    # The address waits for the load sequence, then replaces the home page.
+    window = first.main_window()
+    wait_for("the handed-over page's caption", lambda: window.name == caption("Second Local Page"), 30)
+    check(address_text(first, "Add1") == address, f"Add1 shows {address_text(first, 'Add1')!r}")
+
+
+def words_typed_are_searched(ctx):
+    z = ctx.launch()
+    window = z.main_window()
+    wait_for("the home page's caption", lambda: window.name == caption("Zelvo Home"), 20)
+    for typed, path in (("hello world", "/search?hl=en&q=hello%20world"),
+                        ("turtle", "/search?hl=en&q=turtle"),
+                        ("C++ & more", "/search?hl=en&q=C%2B%2B%20%26%20more")):
+        since = ctx.now()
+        z.type_address("Add1", typed)
+        wait_for(f"a search for {typed!r}", lambda: ctx.site.requested(path, since), 15)
+    # An address without a scheme is still completed, not searched for.
+    since = ctx.now()
+    z.type_address("Add1", f"127.0.0.1:{site.PORT}/first.htm")
+    wait_for("the first page's caption", lambda: window.name == caption("First Local Page"), 15)
+    check(not ctx.site.requested("/search", since), "an address was searched for")
+
+
 def start_while_the_exit_splash_shows(ctx):
     profile = ctx.new_profile()
     first = ctx.launch(profile)
@@ -244,6 +275,8 @@ SCENARIOS = [
     start_with_one_address,
     start_with_three_addresses,
     second_start_hands_over,
+    second_start_during_the_start_up_splash,
+    words_typed_are_searched,
     start_while_the_exit_splash_shows,
     without_a_session_bus,
     xdg_open_after_install,
