@@ -144,7 +144,7 @@ std::string ResolveCommandLineAddress(std::string_view arg, const std::filesyste
 {
     namespace fs = std::filesystem;
     if (arg.empty() || hasScheme(arg))
-        return std::string(arg);
+        return utf8::sanitize(arg);
     if (arg.front() == '/')
         return fileUri(fs::path(arg));
     if ((arg == "~" || arg.starts_with("~/")) && !home.empty())
@@ -153,7 +153,7 @@ std::string ResolveCommandLineAddress(std::string_view arg, const std::filesyste
     std::error_code error;
     if (arg.starts_with("./") || arg.starts_with("../") || arg == "." || arg == ".." || fs::exists(relative, error))
         return fileUri(relative);
-    return std::string(arg);
+    return utf8::sanitize(arg);
 }
 
 } // namespace zelvo

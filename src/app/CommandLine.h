@@ -33,7 +33,7 @@ std::string IgnoredAddressesNotice(std::string_view program, const std::vector<s
 // address with a scheme stays; a local path that exists, or that is
 // absolute or starts with "./", "../" or "~/", becomes its file:// address
 // (relative to cwd, "~" being home); anything else is left for the address
-// box's completion.
+// box's completion. Text that is not UTF-8 is mended (U+FFFD).
 std::string ResolveCommandLineAddress(std::string_view arg, const std::filesystem::path& cwd,
                                       const std::filesystem::path& home);
 

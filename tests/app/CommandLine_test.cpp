@@ -108,6 +108,8 @@ TEST(CommandLine, AddressesResolveAgainstTheStartingFolder)
         {"localhost:8080", "localhost:8080"},
         {"missing.example", "missing.example"},
         {"hello world", "hello world"},
+        {"caf\xE9 cr\xC3\xA8me", "caf\xEF\xBF\xBD cr\xC3\xA8me"},
+        {"http://127.0.0.1/\xFF", "http://127.0.0.1/\xEF\xBF\xBD"},
         {"", ""},
     };
     for (const auto& c : cases)

@@ -10,8 +10,11 @@
 
 #include <gtkmm.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -149,6 +152,15 @@ constexpr int kStatusEnding = 75;
 // The exit splash shows for three seconds; a new start waits this long at most.
 constexpr auto kWaitForEndingRun = std::chrono::seconds(20);
 
+constexpr unsigned kHandOverSeconds = 20;
+
+void onHandOverTimeout(int)
+{
+    static constexpr char kMessage[] = "zelvo: the running Zelvo does not answer\n";
+    [[maybe_unused]] const auto written = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+    _exit(1);
+}
+
 std::vector<std::string> addressesOf(const Glib::RefPtr<Gio::ApplicationCommandLine>& line)
 {
     int argc = 0;
@@ -197,7 +209,15 @@ int runInstance(std::vector<char*> toolkitArgv, const std::vector<std::string>& 
     for (const std::string& a : addresses)
         runArgv.push_back(const_cast<char*>(a.c_str()));
     runArgv.push_back(nullptr);
+    // A running Zelvo that never answers must not keep a new start waiting:
+    // GLib waits for the hand-over without a time limit.
+    app->register_application();
+    if (app->is_remote()) {
+        std::signal(SIGALRM, onHandOverTimeout);
+        alarm(kHandOverSeconds);
+    }
     const int status = app->run(static_cast<int>(runArgv.size()) - 1, runArgv.data());
+    alarm(0);
     program.reset();
     return status;
 }
