@@ -211,11 +211,16 @@ int runInstance(std::vector<char*> toolkitArgv, const std::vector<std::string>& 
     runArgv.push_back(nullptr);
     // A running Zelvo that never answers must not keep a new start waiting:
     // GLib waits for the hand-over without a time limit.
-    app->register_application();
-    if (app->is_remote()) {
-        std::signal(SIGALRM, onHandOverTimeout);
-        alarm(kHandOverSeconds);
+    std::signal(SIGALRM, onHandOverTimeout);
+    alarm(kHandOverSeconds);
+    try {
+        app->register_application();
+    } catch (const Glib::Error& e) {
+        std::cerr << "zelvo: cannot reach the running Zelvo: " << e.what() << "\n";
+        return 1;
     }
+    if (!app->is_remote())
+        alarm(0);
     const int status = app->run(static_cast<int>(runArgv.size()) - 1, runArgv.data());
     alarm(0);
     program.reset();
