@@ -13,6 +13,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libxtst-dev
   xvfb xauth x11-utils dbus dbus-x11 openbox at-spi2-core python3 python3-pyatspi
   clang libclang-rt-14-dev fonts-dejavu-core fonts-urw-base35 adwaita-icon-theme
+  librsvg2-bin desktop-file-utils appstream xdg-utils dpkg-dev
 )
 
 die() { echo "zelvo.sh: $*" >&2; exit 1; }

@@ -327,6 +327,21 @@ bool MainWindowLayout::ClickMergeUp()
     return true;
 }
 
+bool MainWindowLayout::ShowBothPanes()
+{
+    switch (ReadPaneLayout().value_or(PaneLayout::BothPanes)) {
+    case PaneLayout::TopOnly:
+        ClickSplit();
+        break;
+    case PaneLayout::BottomOnly:
+        ClickMergeUp();
+        break;
+    case PaneLayout::BothPanes:
+        break;
+    }
+    return ReadPaneLayout() == PaneLayout::BothPanes;
+}
+
 bool MainWindowLayout::SplitFromTop()
 {
     controls_.show(C::brw2);

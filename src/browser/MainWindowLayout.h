@@ -86,6 +86,9 @@ public:
     // hidden, since a hidden button cannot be clicked.
     bool ClickSplit();
     bool ClickMergeUp();
+    // Both panes, as the shown split button's click arranges them; true when
+    // they are shown.
+    bool ShowBothPanes();
     bool SplitFromTop();
     bool MergeToBottom();
     bool SplitFromBottom();

@@ -1,6 +1,8 @@
 #include "browser/PaneLogic.h"
 
 #include "base/Utf8.h"
+#include "browser/TypedAddress.h"
+#include "browser/WebSearch.h"
 
 #include <array>
 #include <cstdint>
@@ -15,11 +17,16 @@ std::string MakeWindowCaption(std::string_view locationName)
     return caption;
 }
 
-std::optional<std::string> AddressToNavigate(std::string_view boxText)
+std::optional<std::string> AddressToNavigate(std::string_view boxText, std::string_view webSearchHost)
 {
     if (boxText.empty())
         return std::nullopt;
-    return std::string(boxText);
+    std::string_view words = boxText;
+    const auto first = words.find_first_not_of(" \t\r\n\f\v");
+    if (first == std::string_view::npos || LooksLikeAddress(words))
+        return std::string(boxText);
+    words = words.substr(first, words.find_last_not_of(" \t\r\n\f\v") - first + 1);
+    return webSearchAddress(webSearchHost, words);
 }
 
 ToolbarCommand ToolbarCommandForKey(std::string_view key)

@@ -15,9 +15,11 @@ inline constexpr std::string_view kCaptionSuffix = " - brought to you by Velmarc
 // The page title followed by " - brought to you by Velmarch Software".
 std::string MakeWindowCaption(std::string_view locationName);
 
-// What a click on an address box entry, or Enter in it, navigates to: the
-// text as typed, or nothing when the box is empty.
-std::optional<std::string> AddressToNavigate(std::string_view boxText);
+// What a click on an address box entry, or Enter in it, navigates to:
+// nothing when the box is empty; words go to the web search service at
+// webSearchHost; anything that looks like an address goes as typed (the
+// engine completes it).
+std::optional<std::string> AddressToNavigate(std::string_view boxText, std::string_view webSearchHost);
 
 enum class ToolbarCommand { None, Back, Stop, Refresh, Home, Encyclopedia, Dictionary, Forward };
 // The command behind a toolbar button key, ignoring letter case.

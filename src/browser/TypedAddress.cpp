@@ -3,6 +3,7 @@
 #include "base/Text.h"
 #include "base/Utf8.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace zelvo {
@@ -58,21 +59,22 @@ std::string encodeSpaces(std::string_view text)
 
 } // namespace
 
+bool LooksLikeAddress(std::string_view typed)
+{
+    const std::string_view text = text::trim(typed, text::kWhitespace);
+    if (text.empty())
+        return false;
+    if (text.front() == '/' || text.substr(schemeLength(text)).starts_with("://"))
+        return true;
+    if (text.find_first_of(text::kWhitespace) != std::string_view::npos)
+        return false;
+    return text.find_first_of(".:/") != std::string_view::npos || utf8::equalsNoCase(text, "localhost");
+}
+
 std::string FileUriFromPath(std::string_view absolutePath)
 {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out = "file://";
-    for (char ch : absolutePath) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (std::isalnum(c) || std::string_view("/-._~!$&'()*+,;=:@").find(ch) != std::string_view::npos) {
-            out += ch;
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 0xF];
-        }
-    }
-    return out;
+    // A path's own separators and the characters a path segment may hold stay as they are.
+    return "file://" + text::percentEncode(absolutePath, "/-._~!$&'()*+,;=:@", text::HexCase::Upper);
 }
 
 std::string NormalizeTypedAddress(std::string_view typed)

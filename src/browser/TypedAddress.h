@@ -11,6 +11,12 @@ namespace zelvo {
 // there is nothing loadable (empty text, or a script address).
 std::string NormalizeTypedAddress(std::string_view text);
 
+// Whether typed text is meant as an address rather than words to search for:
+// words contain a blank, or have no dot, colon or slash and are not
+// "localhost". A blank inside a "scheme://" address or an absolute path is
+// part of it.
+bool LooksLikeAddress(std::string_view text);
+
 // "file://" plus the path, percent-encoded so that '#', '?', '%', spaces and
 // non-ASCII bytes survive as part of the file name.
 std::string FileUriFromPath(std::string_view absolutePath);

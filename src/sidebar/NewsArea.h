@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browser/NewsFeeds.h"
 #include "sidebar/FeedItem.h"
 #include "sidebar/FeedReader.h"
 
@@ -12,25 +13,6 @@
 #include <vector>
 
 namespace zelvo {
-
-// A news category: the caption shown above the story and the path of its feed
-// on the news feed service.
-struct FeedCategory {
-    std::string_view caption;
-    std::string_view path;
-};
-
-inline constexpr int kCategoryCount = 12;
-
-// Rows 1..12 (index 0 holds row 1).
-const std::array<FeedCategory, kCategoryCount>& NewsCategories();
-
-// The address a row's feed has unless the user chose another: the row's path
-// on the configured news service.
-std::string DefaultFeedAddress(std::string_view feedBase, int row);
-
-// The user's feed address of each row; an empty one means the default.
-using FeedAddresses = std::array<std::string, kCategoryCount>;
 
 // "Retrieving data...": what the category and title lines show until the
 // first story.

@@ -257,6 +257,31 @@ TEST_F(MainWindowLayoutTest, SplitFromTheBottomShowsBothPanesAgain)
     EXPECT_EQ(m[C::brw1].height, 11520 / 2 - 700);
 }
 
+TEST_F(MainWindowLayoutTest, ShowingBothPanesDoesWhatTheShownSplitButtonDoes)
+{
+    // From the top pane alone, from the bottom pane alone, and when both show.
+    for (int clicksBefore = 0; clicksBefore < 3; ++clicksBefore) {
+        MainWindowLayout byClick;
+        MainWindowLayout shown;
+        for (MainWindowLayout* layout : {&byClick, &shown}) {
+            layout->setWindowSize(15360, 11520);
+            layout->PlaceAtStartup();
+            layout->LayoutMainWindow();
+            if (clicksBefore >= 1)
+                layout->ClickSplit();
+            if (clicksBefore >= 2)
+                layout->ClickMergeUp();
+        }
+        if (clicksBefore == 0)
+            byClick.ClickSplit();
+        else if (clicksBefore == 2)
+            byClick.ClickMergeUp();
+        EXPECT_TRUE(shown.ShowBothPanes()) << clicksBefore;
+        EXPECT_EQ(shown.ReadPaneLayout(), PaneLayout::BothPanes) << clicksBefore;
+        EXPECT_EQ(differences(shown.controls(), byClick.controls(), false), "") << clicksBefore;
+    }
+}
+
 TEST_F(MainWindowLayoutTest, ATooNarrowWindowStopsTheArrangementAtTheBarWidth)
 {
     startAt(12000, 11520);

@@ -13,11 +13,39 @@ TEST(PaneLogic, CaptionRuleAndFixedCaptions)
     EXPECT_EQ(kBusyWindowCaption, "Working on it");
 }
 
-TEST(PaneLogic, AddressBoxNavigatesToTheTextAsTyped)
+TEST(PaneLogic, AddressBoxSearchesWordsAndNavigatesAddressesAsTyped)
 {
-    EXPECT_EQ(AddressToNavigate(""), std::nullopt);
-    EXPECT_EQ(AddressToNavigate("example"), "example");
-    EXPECT_EQ(AddressToNavigate(" a b "), " a b ");
+    constexpr const char* kSearch = "http://127.0.0.1:9/";
+    const struct {
+        const char* typed;
+        const char* expected;  // nullptr: nothing to navigate
+    } cases[] = {
+        {"", nullptr},
+        {"   ", "   "},  // the engine refuses it; no empty search
+        {"hello world", "http://127.0.0.1:9/search?hl=en&q=hello%20world"},
+        {" a b ", "http://127.0.0.1:9/search?hl=en&q=a%20b"},
+        {"example", "http://127.0.0.1:9/search?hl=en&q=example"},
+        {"C++", "http://127.0.0.1:9/search?hl=en&q=C%2B%2B"},
+        {"AT&T", "http://127.0.0.1:9/search?hl=en&q=AT%26T"},
+        {"tortue\xC3\xA9", "http://127.0.0.1:9/search?hl=en&q=tortue%C3%A9"},
+        {"what is example.org", "http://127.0.0.1:9/search?hl=en&q=what%20is%20example.org"},
+        {"example.org", "example.org"},
+        {" example.org ", " example.org "},
+        {"localhost", "localhost"},
+        {"LocalHost", "LocalHost"},
+        {"localhost:8080", "localhost:8080"},
+        {"intranet/wiki", "intranet/wiki"},
+        {"about:blank", "about:blank"},
+        {"http://example.org/a b", "http://example.org/a b"},
+        {"/tmp/my page.htm", "/tmp/my page.htm"},
+    };
+    for (const auto& c : cases) {
+        const auto got = AddressToNavigate(c.typed, kSearch);
+        if (c.expected)
+            EXPECT_EQ(got, std::optional<std::string>(c.expected)) << "typed: '" << c.typed << "'";
+        else
+            EXPECT_EQ(got, std::nullopt) << "typed: '" << c.typed << "'";
+    }
 }
 
 TEST(PaneLogic, ToolbarKeysIgnoreCase)

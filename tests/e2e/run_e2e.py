@@ -18,15 +18,16 @@ import traceback
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from zelvo_e2e import driver, hostile, scenarios, site  # noqa: E402
+from zelvo_e2e import desktop, driver, hostile, scenarios, site  # noqa: E402
 from zelvo_e2e.driver import Skip, pyatspi, showing, walk  # noqa: E402
 
 
 class Context:
     """What a scenario gets: the site, fresh profiles and runs of the program."""
 
-    def __init__(self, program, the_site, workdir, seen):
+    def __init__(self, program, the_site, workdir, seen, build_dir=None):
         self.program = program
+        self.build_dir = build_dir
         self.site = the_site
         self.workdir = workdir
         self.runs = []
@@ -41,15 +42,19 @@ class Context:
         self._profiles += 1
         return driver.Profile(os.path.join(self.workdir, f"profile{self._profiles}"))
 
-    def launch(self, profile=None):
+    def launch(self, profile=None, args=(), env=None):
         z = driver.Zelvo(self.program, profile or self.new_profile(),
-                         os.path.join(self.workdir, "program-output.txt"))
+                         os.path.join(self.workdir, "program-output.txt"), args, env)
         self.runs.append(z)
         return z.start()
 
     def close_and_wait(self, z):
         z.close_main_window()
         z.wait_exit(8)
+
+    def ever_seen(self, z, acc_id):
+        """Whether a window of this run with that id showed, even after the run ended."""
+        return (z.process.pid, acc_id) in self._seen
 
     def seen_window(self, z, acc_id):
         """Whether a window of this run with that id is, or was, on screen."""
@@ -110,9 +115,9 @@ def keep_artefacts(ctx, name, artefacts):
     return folder
 
 
-def run_one(scenario, program, the_site, artefacts, seen):
+def run_one(scenario, program, the_site, artefacts, seen, build_dir):
     workdir = tempfile.mkdtemp(prefix=f"zelvo-e2e-{scenario.__name__}-")
-    ctx = Context(program, the_site, workdir, seen)
+    ctx = Context(program, the_site, workdir, seen, build_dir)
     started = time.monotonic()
     try:
         scenario(ctx)
@@ -149,7 +154,7 @@ def print_tree(program):
     return 0
 
 
-SUITES = {"main": scenarios.SCENARIOS, "hostile": hostile.SCENARIOS}
+SUITES = {"main": scenarios.SCENARIOS, "hostile": hostile.SCENARIOS, "desktop": desktop.SCENARIOS}
 
 
 def main():
@@ -159,9 +164,11 @@ def main():
                         help="start the program, print its accessibility tree and the named "
                              "controls without a readable name, and stop")
     parser.add_argument("--suite", choices=sorted(SUITES), default="main",
-                        help="which scenarios: the everyday ones (main) or hostile input (hostile)")
+                        help="which scenarios: the everyday ones (main), hostile input (hostile) "
+                             "or the desktop's ways in (desktop: command line, second start, xdg-open)")
     parser.add_argument("--port", type=int, default=site.PORT,
                         help="the loopback port the program was built to use (ZELVO_E2E_PORT)")
+    parser.add_argument("--build-dir", help="the build tree, for scenarios that install from it")
     parser.add_argument("scenario", nargs="*", help="run only these scenarios")
     args = parser.parse_args()
     site.use_port(args.port)
@@ -179,7 +186,7 @@ def main():
     seen = set()
     watch_windows(seen)
     artefacts = tempfile.mkdtemp(prefix="zelvo-e2e-artefacts-")
-    outcomes = [run_one(s, args.program, the_site, artefacts, seen) for s in chosen]
+    outcomes = [run_one(s, args.program, the_site, artefacts, seen, args.build_dir) for s in chosen]
     the_site.stop()
     passed, failed, skipped = (outcomes.count(o) for o in ("PASS", "FAIL", "SKIP"))
     if not failed:

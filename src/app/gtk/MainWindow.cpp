@@ -411,9 +411,15 @@ void MainWindow::RunLoadSequence()
     w.magic.ApplyEnableRule();
     layout_.LayoutMainWindow();
     applyLayout();
-    w.bottom.browser().GoHome();
-    w.bottom.setAddressText(w.bottom.browser().LocationURL());
+    if (startAddresses_.size() > 1) {
+        w.bottom.openTyped(startAddresses_[1]);
+    } else {
+        w.bottom.browser().GoHome();
+        w.bottom.setAddressText(w.bottom.browser().LocationURL());
+    }
     layout_.ShowSidebarOpener();
+    if (startAddresses_.size() > 1)
+        layout_.ShowBothPanes();
     applyLayout();
     w.status.CheckForUpdate();
     loading_ = false;
@@ -424,8 +430,28 @@ void MainWindow::StartFirstPane()
     if (firstPaneStarted_)
         return;
     firstPaneStarted_ = true;
+    if (!startAddresses_.empty()) {
+        w_->top.openTyped(startAddresses_.front());
+        return;
+    }
     w_->top.browser().GoHome();
     w_->top.setAddressText(w_->top.browser().LocationURL());
+}
+
+void MainWindow::openAddresses(const std::vector<std::string>& addresses)
+{
+    if (!firstPaneStarted_) {
+        startAddresses_ = addresses;
+        return;
+    }
+    if (addresses.size() > 1) {
+        layout_.ShowBothPanes();
+        applyLayout();
+        w_->top.openTyped(addresses[0]);
+        w_->bottom.openTyped(addresses[1]);
+    } else if (addresses.size() == 1) {
+        pane(targetPane()).openTyped(addresses.front());
+    }
 }
 
 void MainWindow::startTimers()

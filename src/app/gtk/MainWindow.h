@@ -11,6 +11,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace zelvo {
 
@@ -38,6 +40,11 @@ public:
     // process get going sooner; the load sequence then does not load it again.
     void StartFirstPane();
     bool loading() const { return loading_; }
+    // Addresses from a command line, top pane first, each taken as if typed
+    // into an address box. Given before the first pane starts they replace
+    // the home pages at start-up; later, one goes to the target pane and two
+    // show both panes. Two addresses always show both panes.
+    void openAddresses(const std::vector<std::string>& addresses);
 
     // Raised when the user closes the window, before the notes are written.
     std::function<void()> onClosing;
@@ -103,6 +110,7 @@ private:
     std::unique_ptr<Widgets> w_;
     bool loading_ = false;
     bool firstPaneStarted_ = false;
+    std::vector<std::string> startAddresses_;
     bool closing_ = false;
     std::string caption_;
     WindowSize lastSize_;

@@ -1,6 +1,7 @@
 #include "app/gtk/ZelvoApp.h"
 
 #include "base/DataDirectory.h"
+#include "app/CommandLine.h"
 #include "app/gtk/AppServices.h"
 #include "app/gtk/MainWindow.h"
 #include "app/gtk/Splashes.h"
@@ -10,8 +11,19 @@
 
 #include <gtkmm.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace zelvo {
 
@@ -31,8 +43,10 @@ public:
         ensurePrivateDirectory(paths.configDir);
     }
 
-    void start()
+    // startAddresses: the command line's, top pane first, or none for the home pages.
+    void start(std::vector<std::string> startAddresses)
     {
+        startAddresses_ = std::move(startAddresses);
         splash_ = std::make_unique<StartupSplash>();
         splash_->onFadeInEnded = [this] { makeMainWindowVisible(); };
         splash_->onShowMainWindow = [this] { makeMainWindowVisible(); };
@@ -50,7 +64,29 @@ public:
         splash_->start();
     }
 
+    // While the exit splash shows, the data files are being written for the
+    // last time: a new start must wait for this process to end.
+    bool ending() const { return exitSplash_ != nullptr; }
+
+    // Addresses handed over by another start: they open once the load
+    // sequence is over, and the window comes to the front.
+    void openAddresses(std::vector<std::string> addresses)
+    {
+        pending_ = std::move(addresses);
+        if (main_ && loadRun_ && !main_->loading())
+            openPending();
+    }
+
 private:
+    void openPending()
+    {
+        if (!pending_)
+            return;
+        main_->openAddresses(*pending_);
+        pending_.reset();
+        main_->present();
+    }
+
     void prepareMainWindow()
     {
         if (main_)
@@ -63,6 +99,7 @@ private:
         main_->onClosing = [this] { showExitSplash(); };
         main_->onBackgroundDoubleClick = [this] { showPictureForm(); };
         app_->add_window(*main_);
+        main_->openAddresses(startAddresses_);
         main_->StartFirstPane();
     }
 
@@ -83,6 +120,7 @@ private:
             main_->maximize();
             main_->show();
         }
+        openPending();
     }
 
     void showExitSplash()
@@ -109,27 +147,135 @@ private:
     std::unique_ptr<PictureForm> pictureForm_;
     sigc::connection splashDrawn_;
     bool loadRun_ = false;
+    std::vector<std::string> startAddresses_;
+    std::optional<std::vector<std::string>> pending_;
 };
+
+// The answer a running Zelvo gives a new start while its exit splash shows.
+constexpr int kStatusEnding = 75;
+// The exit splash shows for three seconds; a new start waits this long at most.
+constexpr auto kWaitForEndingRun = std::chrono::seconds(20);
+
+constexpr unsigned kHandOverSeconds = 20;
+
+void onHandOverTimeout(int)
+{
+    static constexpr char kMessage[] = "zelvo: the running Zelvo does not answer\n";
+    [[maybe_unused]] const auto written = write(STDERR_FILENO, kMessage, sizeof kMessage - 1);
+    _exit(1);
+}
+
+std::vector<std::string> addressesOf(const Glib::RefPtr<Gio::ApplicationCommandLine>& line)
+{
+    int argc = 0;
+    char** argv = line->get_arguments(argc);
+    std::vector<std::string> addresses;
+    for (int i = 1; i < argc; ++i)
+        if (i > 1 || std::string_view(argv[i]) != "--")
+            addresses.emplace_back(argv[i]);
+    g_strfreev(argv);
+    return addresses;
+}
+
+// One registration on the session bus. The first Zelvo of the user becomes
+// the primary instance and runs; later ones hand their addresses to it.
+// argv holds the program name and GTK's options, for GTK.
+int runInstance(std::vector<char*> toolkitArgv, const std::vector<std::string>& addresses)
+{
+    int argc = static_cast<int>(toolkitArgv.size());
+    toolkitArgv.push_back(nullptr);
+    char** argv = toolkitArgv.data();
+    auto app = Gtk::Application::create(argc, argv, "org.zelvo.Zelvo", Gio::APPLICATION_HANDLES_COMMAND_LINE);
+    // The desktop matches windows to their launcher by this class
+    // (StartupWMClass); GTK's start-up has just set it from the program name.
+    gdk_set_program_class("org.zelvo.Zelvo");
+    std::unique_ptr<Program> program;
+    app->signal_command_line().connect(
+        [&](const Glib::RefPtr<Gio::ApplicationCommandLine>& line) {
+            if (program && program->ending())
+                return kStatusEnding;
+            if (program) {
+                program->openAddresses(addressesOf(line));
+                return 0;
+            }
+            if (!app->get_dbus_connection())
+                std::cerr << "zelvo: no session bus; running alone, without noticing other starts of Zelvo\n";
+            app->hold();  // the program ends only through the exit splash
+            ui::startStallWatchFromEnvironment();
+            ui::exposeAccessibleIdsOfEveryWindow();
+            program = std::make_unique<Program>(app);
+            program->start(addressesOf(line));
+            return 0;
+        },
+        false);
+    // The addresses travel as the command line, behind "--", to whichever
+    // instance is the primary one.
+    std::vector<char*> runArgv = {argv[0], const_cast<char*>("--")};
+    for (const std::string& a : addresses)
+        runArgv.push_back(const_cast<char*>(a.c_str()));
+    runArgv.push_back(nullptr);
+    // A running Zelvo that never answers must not keep a new start waiting:
+    // GLib waits for the hand-over without a time limit.
+    std::signal(SIGALRM, onHandOverTimeout);
+    alarm(kHandOverSeconds);
+    try {
+        app->register_application();
+    } catch (const Glib::Error& e) {
+        std::cerr << "zelvo: cannot reach the running Zelvo: " << e.what() << "\n";
+        return 1;
+    }
+    if (!app->is_remote())
+        alarm(0);
+    const int status = app->run(static_cast<int>(runArgv.size()) - 1, runArgv.data());
+    alarm(0);
+    program.reset();
+    ui::writeStallReport();
+    return status;
+}
 
 } // namespace
 
 int runZelvo(int argc, char** argv)
 {
-    // Zelvo takes no command-line arguments; GTK's own are still honoured.
-    auto app = Gtk::Application::create(argc, argv, "org.zelvo.Zelvo",
-                                        Gio::APPLICATION_NON_UNIQUE);
-    std::unique_ptr<Program> program;
-    app->signal_activate().connect([&] {
-        app->hold();  // the program ends only through the exit splash
-        ui::startStallWatchFromEnvironment();
-        ui::exposeAccessibleIdsOfEveryWindow();
-        program = std::make_unique<Program>(app);
-        program->start();
-    });
-    const int status = app->run();
-    program.reset();
-    ui::writeStallReport();
-    return status;
+    const std::string program = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "zelvo";
+    const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
+    switch (line.action) {
+    case CommandLine::Action::Help:
+        std::cout << UsageText(program);
+        return 0;
+    case CommandLine::Action::Version:
+        std::cout << VersionText(ZELVO_VERSION);
+        return 0;
+    case CommandLine::Action::Error:
+        std::cerr << program << ": " << line.error << "\nTry \"" << program << " --help\" for the options.\n";
+        return 2;
+    case CommandLine::Action::Run:
+        break;
+    }
+    if (!line.ignored.empty())
+        std::cerr << IgnoredAddressesNotice(program, line.ignored);
+    std::error_code error;
+    const std::filesystem::path cwd = std::filesystem::current_path(error);
+    const char* home = std::getenv("HOME");
+    std::vector<std::string> addresses;
+    for (const std::string& a : line.addresses)
+        addresses.push_back(ResolveCommandLineAddress(a, cwd, home ? home : ""));
+
+    std::vector<char*> toolkitArgv = {argc > 0 ? argv[0] : const_cast<char*>("zelvo")};
+    for (const std::string& o : line.toolkitOptions)
+        toolkitArgv.push_back(const_cast<char*>(o.c_str()));
+
+    const auto deadline = std::chrono::steady_clock::now() + kWaitForEndingRun;
+    for (;;) {
+        const int status = runInstance(toolkitArgv, addresses);
+        if (status != kStatusEnding)
+            return status;
+        if (std::chrono::steady_clock::now() > deadline) {
+            std::cerr << program << ": the running Zelvo did not end; try again later\n";
+            return 1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
 }
 
 } // namespace zelvo

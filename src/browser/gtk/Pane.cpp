@@ -91,11 +91,17 @@ void Pane::navigateAndShow(const std::string& address)
         setAddressText(address);
 }
 
+void Pane::openTyped(const std::string& text)
+{
+    if (auto target = AddressToNavigate(text, window_.addresses().webSearch))
+        navigateAndShow(*target);
+}
+
 void Pane::connectAddressBox()
 {
     if (Gtk::Entry* entry = address_.get_entry()) {
         entry->signal_activate().connect([this] {
-            if (auto target = AddressToNavigate(addressText()))
+            if (auto target = AddressToNavigate(addressText(), window_.addresses().webSearch))
                 browser_->Navigate(*target);
         });
     }
@@ -103,7 +109,7 @@ void Pane::connectAddressBox()
     address_.signal_changed().connect([this] {
         if (writingAddress_ || address_.get_active_row_number() < 0)
             return;
-        if (auto target = AddressToNavigate(addressText()))
+        if (auto target = AddressToNavigate(addressText(), window_.addresses().webSearch))
             browser_->Navigate(*target);
     });
 }

@@ -53,6 +53,9 @@ public:
     void setAddressText(const std::string& text);
     // Navigates and puts the address into the box, as commands from outside do.
     void navigateAndShow(const std::string& address);
+    // Opens text as if typed into the address box and entered (words are
+    // searched), showing where it goes.
+    void openTyped(const std::string& text);
     const std::vector<std::string>& addressList() const { return addressList_; }
 
     // Toolbar command by its key ("Back", "Stop", ...), as a click runs it.

@@ -7,7 +7,7 @@
 #include "browser/gtk/Pane.h"
 #include "commands/gtk/AuxWindow.h"
 #include "base/OutsideAddresses.h"
-#include "sidebar/NewsArea.h"
+#include "browser/NewsFeeds.h"
 
 namespace zelvo {
 

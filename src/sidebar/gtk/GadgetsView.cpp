@@ -9,7 +9,7 @@
 #include "sidebar/PhotoOfTheDay.h"
 #include "sidebar/PictureHeader.h"
 #include "sidebar/featured/FeaturedPicture.h"
-#include "sidebar/WebSearch.h"
+#include "browser/WebSearch.h"
 #include "sidebar/gtk/FetchWait.h"
 #include "ui/WorkerWait.h"
 

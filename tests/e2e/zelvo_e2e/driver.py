@@ -195,16 +195,20 @@ class Profile:
 class Zelvo:
     """One run of the program over a profile."""
 
-    def __init__(self, program, profile, log_path):
+    def __init__(self, program, profile, log_path, args=(), env=None):
         self.program = program
         self.profile = profile
         self.log_path = log_path
+        self.args = list(args)
+        self.extra_env = env or {}
         self.process = None
         self._app = None
 
     def start(self):
         log = open(self.log_path, "ab")
-        self.process = subprocess.Popen([self.program], env=self.profile.env(), stdout=log,
+        env = self.profile.env()
+        env.update(self.extra_env)
+        self.process = subprocess.Popen([self.program] + self.args, env=env, stdout=log,
                                         stderr=subprocess.STDOUT, stdin=subprocess.DEVNULL)
         log.close()
         self._app = None

@@ -1,4 +1,4 @@
-#include "sidebar/WebSearch.h"
+#include "browser/WebSearch.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "sidebar/WebSearch.h"
+#include "browser/WebSearch.h"
 
 #include "base/Text.h"
 #include "base/Utf8.h"
