@@ -1,19 +1,10 @@
 #include "browser/engine/FindInPage.h"
 
+#include "browser/engine/RaiseEvent.h"
+
 #include <webkit2/webkit2.h>
 
 namespace zelvo::engine {
-
-namespace {
-
-template <typename F>
-void raise(const F& event, auto&&... args)
-{
-    if (auto copy = event)
-        copy(args...);
-}
-
-} // namespace
 
 FindInPage::FindInPage(WebKitWebView* view) : finder_(webkit_web_view_get_find_controller(view))
 {

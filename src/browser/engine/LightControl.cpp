@@ -4,6 +4,7 @@
 #include "browser/HtmlPage.h"
 #include "browser/TextZoom.h"
 #include "browser/TypedAddress.h"
+#include "browser/engine/RaiseEvent.h"
 
 namespace zelvo::engine {
 
@@ -11,13 +12,6 @@ namespace {
 
 constexpr int kProgressMax = 10000;
 constexpr char kBlankDocument[] = "<html><head></head><body></body></html>";
-
-template <typename F>
-void raise(const F& event, auto... args)
-{
-    if (auto copy = event)
-        copy(args...);
-}
 
 // Addresses of files to download, whatever type the server claims.
 bool looksLikeDownload(std::string_view uri)

@@ -2,6 +2,7 @@
 
 #include "browser/engine/EngineContext.h"
 #include "browser/engine/GOwned.h"
+#include "browser/engine/RaiseEvent.h"
 
 #include <webkit2/webkit2.h>
 
@@ -76,18 +77,6 @@ std::string originString(WebKitSecurityOrigin* origin)
         return {};
     const OwnedString text(webkit_security_origin_to_string(origin));
     return text ? text.get() : "";
-}
-
-std::string text(const char* s)
-{
-    return s ? s : "";
-}
-
-template <typename F>
-void raise(const F& event, auto&&... args)
-{
-    if (auto copy = event)
-        copy(args...);
 }
 
 } // namespace
@@ -203,9 +192,9 @@ int PageRequests::onAuthenticateSignal(WebKitWebView*, WebKitAuthenticationReque
         c->pendingAuths_.erase(it);
         raise(c->onAuthenticationGone, id);
     }), requests);
-    const AuthRequest asked{pending->id, text(webkit_authentication_request_get_host(request)),
+    const AuthRequest asked{pending->id, orEmpty(webkit_authentication_request_get_host(request)),
                             webkit_authentication_request_get_port(request),
-                            text(webkit_authentication_request_get_realm(request)),
+                            orEmpty(webkit_authentication_request_get_realm(request)),
                             static_cast<bool>(webkit_authentication_request_is_for_proxy(request)),
                             static_cast<bool>(webkit_authentication_request_is_retry(request))};
     std::weak_ptr<PendingAuth> weak = pending;

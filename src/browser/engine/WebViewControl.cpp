@@ -7,6 +7,7 @@
 #include "browser/TypedAddress.h"
 #include "browser/engine/EngineContext.h"
 #include "browser/engine/GOwned.h"
+#include "browser/engine/RaiseEvent.h"
 
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
@@ -21,14 +22,6 @@ namespace {
 
 constexpr int kProgressMax = 10000;
 constexpr auto kPendingStartLimit = std::chrono::seconds(3);
-
-template <typename F>
-void raise(const F& event, auto... args)
-{
-    // A handler may replace the event while it runs.
-    if (auto copy = event)
-        copy(args...);
-}
 
 struct ScriptWait {
     bool done = false;

@@ -5,27 +5,12 @@
 #include "browser/BrowsingPages.h"
 #include "browser/engine/EngineContext.h"
 #include "browser/engine/GOwned.h"
+#include "browser/engine/RaiseEvent.h"
 
 #include <webkit2/webkit2.h>
 
 
 namespace zelvo::engine {
-
-namespace {
-
-std::string text(const char* s)
-{
-    return s ? s : "";
-}
-
-template <typename F>
-void raise(const F& event, auto&&... args)
-{
-    if (auto copy = event)
-        copy(args...);
-}
-
-} // namespace
 
 void WebViewControl::connectRequestSignals()
 {
@@ -101,15 +86,15 @@ int WebViewControl::onContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEv
         switch (webkit_context_menu_item_get_stock_action(item)) {
         case WEBKIT_CONTEXT_MENU_ACTION_OPEN_IMAGE_IN_NEW_WINDOW:
             replacement = openHereItem(control, "open-image", "Open _Image",
-                                       text(webkit_hit_test_result_get_image_uri(hit)));
+                                       orEmpty(webkit_hit_test_result_get_image_uri(hit)));
             break;
         case WEBKIT_CONTEXT_MENU_ACTION_OPEN_VIDEO_IN_NEW_WINDOW:
             replacement = openHereItem(control, "open-video", "Open _Video",
-                                       text(webkit_hit_test_result_get_media_uri(hit)));
+                                       orEmpty(webkit_hit_test_result_get_media_uri(hit)));
             break;
         case WEBKIT_CONTEXT_MENU_ACTION_OPEN_AUDIO_IN_NEW_WINDOW:
             replacement = openHereItem(control, "open-audio", "Open _Audio",
-                                       text(webkit_hit_test_result_get_media_uri(hit)));
+                                       orEmpty(webkit_hit_test_result_get_media_uri(hit)));
             break;
         case WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK_IN_NEW_WINDOW:
         case WEBKIT_CONTEXT_MENU_ACTION_OPEN_FRAME_IN_NEW_WINDOW: break;
