@@ -34,6 +34,8 @@ public:
     virtual Pane& pane(PaneId id) = 0;
     // The top pane while it is shown, otherwise the bottom pane.
     virtual PaneId targetPane() const = 0;
+    // Opens `address` in the target pane; false when the pane refuses it.
+    bool navigateTargetPane(const std::string& address);
     // Rewrites all five user data files from the window's state.
     virtual void SaveUserData() = 0;
     virtual const OutsideAddresses& addresses() const = 0;

@@ -71,10 +71,7 @@ InternetOptionsDialog::InternetOptionsDialog(WindowContext& window)
     });
 }
 
-InternetOptionsDialog::~InternetOptionsDialog()
-{
-    *alive_ = false;
-}
+InternetOptionsDialog::~InternetOptionsDialog() = default;
 
 void InternetOptionsDialog::build()
 {
@@ -254,9 +251,9 @@ void InternetOptionsDialog::useCurrentPage()
 void InternetOptionsDialog::deleteBrowsingData(unsigned kinds, const std::string& what)
 {
     message_.set_text("Deleting " + Glib::ustring(what).lowercase() + "...");
-    std::weak_ptr<bool> alive = alive_;
+    const LifeGuard::Watch alive = guard_.watch();
     window_.engine().clearBrowsingData(kinds, [this, alive, what](bool ok) {
-        if (auto live = alive.lock(); live && *live)
+        if (alive)
             message_.set_text(ok ? what + " deleted." : what + " could not be deleted.");
     });
 }

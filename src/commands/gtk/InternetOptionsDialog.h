@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/LifeGuard.h"
 #include "browser/Settings.h"
 
 #include <gtkmm.h>
@@ -54,7 +55,6 @@ private:
 
     WindowContext& window_;
     SettingsFile file_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     Gtk::Box root_{Gtk::ORIENTATION_VERTICAL, 8};
     Gtk::Notebook pages_;
     Gtk::Grid grid_;
@@ -75,6 +75,7 @@ private:
     Gtk::ButtonBox buttons_;
     Gtk::Button cmdOK_{"_OK", true};
     Gtk::Button cmdCancel_{"_Cancel", true};
+    LifeGuard guard_;  // last: reports the end before any other member goes
 };
 
 } // namespace zelvo

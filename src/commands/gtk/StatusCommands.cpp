@@ -75,7 +75,7 @@ void StatusCommands::EmailCurrentPage()
 
 void StatusCommands::OpenTipJar()
 {
-    if (!window_.pane(window_.targetPane()).browser().Navigate(tipJarAddress(window_.addresses())))
+    if (!window_.navigateTargetPane(tipJarAddress(window_.addresses())))
         return;
     showMessage({tipJarThankYouText(), std::string(texts::kMessageTitle), MessageButtons::Ok, MessageIcon::None});
 }

@@ -84,7 +84,7 @@ std::string hexColour(const TextColour& colour)
 
 } // namespace
 
-GadgetsView::GadgetsView(WindowContext& window) : window_(window), alive_(std::make_shared<bool>(true))
+GadgetsView::GadgetsView(WindowContext& window) : window_(window)
 {
     installSidebarStyles();
     buildSearch();
@@ -95,7 +95,6 @@ GadgetsView::GadgetsView(WindowContext& window) : window_(window), alive_(std::m
 
 GadgetsView::~GadgetsView()
 {
-    *alive_ = false;
     memorySampler_.reset();
 }
 
@@ -248,9 +247,9 @@ void GadgetsView::LoadPhotoOfTheDay()
 {
     const std::string& service = window_.addresses().photoService;
     const CalendarDate today = localToday();
-    const std::shared_ptr<bool> alive = alive_;
+    const LifeGuard::Watch alive = guard_.watch();
     tryPhoto(featuredFeedAddress(service, today));
-    if (!*alive || hasPhoto())
+    if (!alive || hasPhoto())
         return;
     tryPhoto(featuredFeedAddress(service, previousDay(today)));
 }
@@ -258,12 +257,12 @@ void GadgetsView::LoadPhotoOfTheDay()
 // The feed and its picture share one time limit.
 void GadgetsView::tryPhoto(const std::string& feedAddress)
 {
-    const std::shared_ptr<bool> alive = alive_;
+    const LifeGuard::Watch alive = guard_.watch();
     const auto limit = sidebarTimeouts().photo;
     const auto start = std::chrono::steady_clock::now();
     const engine::HttpFetcher::Result feed =
         fetchAndWait(window_.engine().fetcher(), feedAddress, limit, kMaxFeaturedFeedBytes);
-    if (!*alive || !feed.ok)
+    if (!alive || !feed.ok)
         return;
     const std::optional<FeaturedPicture> picture = ReadFeaturedPicture(feed.bytes);
     if (!picture)
@@ -274,7 +273,7 @@ void GadgetsView::tryPhoto(const std::string& feedAddress)
     const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     Glib::RefPtr<Gdk::Pixbuf> shown = LoadPicture(picture->thumbnail, std::max(limit - spent, kMinPictureTime));
     // A failed load keeps the picture `pix` had.
-    if (*alive && shown) {
+    if (alive && shown) {
         pix_.setPicture(std::move(shown));
         pixBox_.set_tooltip_text(photoTooltip(*picture));
     }
@@ -304,14 +303,14 @@ Glib::RefPtr<Gdk::Pixbuf> GadgetsView::LoadPicture(const std::string& strFilenam
 void GadgetsView::Search()
 {
     const std::string text = searchString_.get_text();
-    window_.pane(window_.targetPane()).browser().Navigate(webSearchAddress(window_.addresses().webSearch, text));
+    window_.navigateTargetPane(webSearchAddress(window_.addresses().webSearch, text));
     searchString_.set_text("");
 }
 
 void GadgetsView::OpenPhoto()
 {
     if (!photoAddress_.empty())
-        window_.pane(window_.targetPane()).browser().Navigate(photoAddress_);
+        window_.navigateTargetPane(photoAddress_);
 }
 
 } // namespace zelvo

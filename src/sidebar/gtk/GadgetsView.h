@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/LifeGuard.h"
 #include "sidebar/Clock.h"
 #include "sidebar/MemoryMeter.h"
 #include "sidebar/MemorySampler.h"
@@ -67,7 +68,6 @@ private:
     void tryPhoto(const std::string& feedAddress);
 
     WindowContext& window_;
-    std::shared_ptr<bool> alive_;
     std::string photoAddress_;
     ClockTexts shownClock_;
     std::unique_ptr<ClockFormatter> clockFormatter_;
@@ -108,6 +108,7 @@ private:
     std::mutex memoryReadingMutex_;
     std::optional<MemoryStatus> memoryReading_;
     std::unique_ptr<MemorySampler> memorySampler_;  // stopped first, in the destructor
+    LifeGuard guard_;  // last: reports the end before any other member goes
 };
 
 } // namespace zelvo

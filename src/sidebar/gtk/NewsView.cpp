@@ -38,8 +38,7 @@ void setUpArrowButton(Gtk::Button& button, const char* name, const char* tooltip
 NewsView::NewsView(WindowContext& window)
     : window_(window),
       model_(window.addresses().newsFeeds, window.dataDir() / kNewsPageFileName),
-      cache_(window.cacheDir() / "news"),
-      alive_(std::make_shared<bool>(true))
+      cache_(window.cacheDir() / "news")
 {
     installSidebarStyles();
     buildCategoryLine();
@@ -48,10 +47,7 @@ NewsView::NewsView(WindowContext& window)
     showModel();
 }
 
-NewsView::~NewsView()
-{
-    *alive_ = false;
-}
+NewsView::~NewsView() = default;
 
 void NewsView::buildCategoryLine()
 {
@@ -125,9 +121,9 @@ void NewsView::keepStoryTextInsideTheHolder()
 
 void NewsView::LoadSidebarContent()
 {
-    const std::shared_ptr<bool> alive = alive_;
+    const LifeGuard::Watch alive = guard_.watch();
     window_.letPendingEventsRun();
-    if (!*alive)
+    if (!alive)
         return;
     runLoad(model_.BeginLoadSidebarContent());
 }
@@ -148,17 +144,17 @@ void NewsView::NextStory()
 void NewsView::OpenFullStory()
 {
     if (auto link = model_.FullStoryLink())
-        window_.pane(window_.targetPane()).browser().Navigate(*link);
+        window_.navigateTargetPane(*link);
 }
 
 void NewsView::runLoad(FeedRequest request)
 {
-    const std::shared_ptr<bool> alive = alive_;
+    const LifeGuard::Watch alive = guard_.watch();
     std::optional<FeedRequest> next = std::move(request);
     while (next) {
         loadBegun();
         const std::optional<std::string> bytes = fetchFeed(next->address);
-        if (!*alive)
+        if (!alive)
             return;  // the window closed while the feed loaded
         const LoadOutcome outcome = model_.FinishLoadHeadlines(
             next->generation, bytes ? std::optional<std::string_view>(*bytes) : std::nullopt);
@@ -169,7 +165,7 @@ void NewsView::runLoad(FeedRequest request)
             const std::function<void()> loadPhoto = loadPhotoOfTheDay;
             loadPhoto();
         }
-        if (!*alive)
+        if (!alive)
             return;
     }
 }

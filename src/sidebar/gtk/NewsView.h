@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/LifeGuard.h"
 #include "sidebar/NewsArea.h"
 #include "sidebar/NewsCache.h"
 
@@ -57,7 +58,6 @@ private:
     WindowContext& window_;
     NewsArea model_;
     NewsCache cache_;
-    std::shared_ptr<bool> alive_;
     std::uint64_t storiesShown_ = 0;
 
     Gtk::Frame frame7_;
@@ -74,6 +74,7 @@ private:
     Gtk::Layout picture6_;
     Gtk::ScrolledWindow newTextScroller_;
     Gtk::TextView newText_;
+    LifeGuard guard_;  // last: reports the end before any other member goes
 };
 
 } // namespace zelvo
