@@ -15,6 +15,7 @@
 #include "sidebar/gtk/NewsView.h"
 #include "sidebar/gtk/NotesView.h"
 #include "ui/AccessibleIds.h"
+#include "ui/MainLoopWait.h"
 #include "ui/Mnemonic.h"
 #include "ui/Styles.h"
 
@@ -385,13 +386,7 @@ void MainWindow::loadUserData()
 
 void MainWindow::waitForStatusPage()
 {
-    const auto end = std::chrono::steady_clock::now() + kStatusPageWait;
-    while (w_->webstatus.Busy() && std::chrono::steady_clock::now() < end) {
-        // Wake up now and then even when nothing happens, to check the deadline.
-        sigc::connection tick = Glib::signal_timeout().connect([] { return true; }, 50);
-        g_main_context_iteration(nullptr, TRUE);
-        tick.disconnect();
-    }
+    ui::runMainLoopUntil([this] { return !w_->webstatus.Busy(); }, kStatusPageWait);
 }
 
 void MainWindow::RunLoadSequence()

@@ -8,6 +8,7 @@
 #include "browser/engine/EngineContext.h"
 #include "browser/engine/GOwned.h"
 #include "browser/engine/RaiseEvent.h"
+#include "ui/MainLoopWait.h"
 
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
@@ -39,18 +40,6 @@ void onOuterHtml(GObject* source, GAsyncResult* result, gpointer data)
         (*wait)->value = text ? text.get() : "";
     }
     (*wait)->done = true;
-}
-
-// Runs the main loop until `done` or the deadline; other handlers may run.
-void iterateUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!done() && std::chrono::steady_clock::now() < end) {
-        const guint tick = g_timeout_add(10, [](gpointer) { return G_SOURCE_REMOVE; }, nullptr);
-        g_main_context_iteration(nullptr, TRUE);
-        if (GSource* source = g_main_context_find_source_by_id(nullptr, tick))
-            g_source_destroy(source);
-    }
 }
 
 // Archives and programs, and anything the server sends as an attachment, are
@@ -208,7 +197,7 @@ std::optional<std::string> WebViewControl::Document()
     static constexpr char script[] = "document.documentElement ? document.documentElement.outerHTML : null";
     webkit_web_view_evaluate_javascript(view.get(), script, -1, nullptr, nullptr, cancellable.get(), onOuterHtml,
                                         new std::shared_ptr<ScriptWait>(wait));
-    iterateUntil([&] { return wait->done; }, documentTimeout_);
+    ui::runMainLoopUntil([&] { return wait->done; }, documentTimeout_, std::chrono::milliseconds(10));
     g_cancellable_cancel(cancellable.get());
     return wait->done ? wait->value : std::nullopt;
 }

@@ -1,6 +1,7 @@
 #include "sidebar/gtk/FetchWait.h"
 
-#include <glibmm/main.h>
+#include "ui/MainLoopWait.h"
+
 
 #include <memory>
 #include <optional>
@@ -12,7 +13,6 @@ namespace {
 // The fetcher enforces the limit itself; this only guards against a
 // callback that never comes.
 constexpr auto kGrace = std::chrono::milliseconds(1000);
-constexpr unsigned kWakeUpMs = 50;
 
 } // namespace
 
@@ -31,13 +31,7 @@ engine::HttpFetcher::Result fetchAndWait(engine::HttpFetcher& fetcher, const std
     auto handle = fetcher.fetch(
         url, timeout, maxBytes, [answer](engine::HttpFetcher::Result result) { *answer = std::move(result); },
         std::move(check), headers);
-    const auto end = std::chrono::steady_clock::now() + timeout + kGrace;
-    while (!answer->has_value() && std::chrono::steady_clock::now() < end) {
-        // Wake up now and then even when nothing happens, to check the deadline.
-        sigc::connection tick = Glib::signal_timeout().connect([] { return true; }, kWakeUpMs);
-        g_main_context_iteration(nullptr, TRUE);
-        tick.disconnect();
-    }
+    ui::runMainLoopUntil([&] { return answer->has_value(); }, timeout + kGrace);
     if (answer->has_value())
         return std::move(**answer);
     engine::HttpFetcher::Result failed;
