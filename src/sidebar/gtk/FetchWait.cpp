@@ -2,7 +2,6 @@
 
 #include "ui/MainLoopWait.h"
 
-
 #include <memory>
 #include <optional>
 
