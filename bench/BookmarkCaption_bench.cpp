@@ -10,9 +10,12 @@ namespace {
 void BM_OrdinaryAddresses(benchmark::State& state)
 {
     const std::vector<std::string> addresses = {
-        "http://www.example.org/index.html", "http://example.org/page",
-        "file:///C:/Docs/quarterly%20summary%20notes", "http://localhost/test/",
-        "http://www.example/x", "https://m\xC3\xBCnchen.de/stadt/rathaus",
+        "http://www.example.org/index.html",
+        "http://example.org/page",
+        "file:///C:/Docs/quarterly%20summary%20notes",
+        "http://localhost/test/",
+        "http://www.example/x",
+        "https://m\xC3\xBCnchen.de/stadt/rathaus",
     };
     for (auto _ : state)
         for (const auto& address : addresses)

@@ -11,11 +11,14 @@ std::string feedOf(std::size_t items)
                        "<rss version=\"2.0\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><channel>\n";
     for (std::size_t i = 0; i < items; ++i) {
         const std::string n = std::to_string(i);
-        feed += "<item><title>Storm crosses the coast, thousands without power " + n + " (AP)</title>"
-                "<link>http://127.0.0.1/news/" + n + "</link>"
-                "<description><![CDATA[<p>Rain &amp; wind <b>all night</b>; crews expect to restore service "
-                "by the weekend. &#8220;We are working around the clock,&#8221; a spokesman said.</p>]]>"
-                "</description><dc:date>2008-06-10T04:00:00Z</dc:date></item>\n";
+        feed += "<item><title>Storm crosses the coast, thousands without power " + n
+            + " (AP)</title>"
+              "<link>http://127.0.0.1/news/"
+            + n
+            + "</link>"
+              "<description><![CDATA[<p>Rain &amp; wind <b>all night</b>; crews expect to restore service "
+              "by the weekend. &#8220;We are working around the clock,&#8221; a spokesman said.</p>]]>"
+              "</description><dc:date>2008-06-10T04:00:00Z</dc:date></item>\n";
     }
     return feed + "</channel></rss>\n";
 }

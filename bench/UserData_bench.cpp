@@ -14,10 +14,12 @@ zelvo::UserData fullData()
 {
     zelvo::UserData data;
     for (int k = 0; k < zelvo::kBookmarkSlots; ++k)
-        data.TopBar[static_cast<std::size_t>(k)] = {"example.com " + std::to_string(k), "http://www.example.com/" + std::to_string(k)};
+        data.TopBar[static_cast<std::size_t>(k)] = {"example.com " + std::to_string(k),
+                                                    "http://www.example.com/" + std::to_string(k)};
     for (int i = 0; i < 10000; ++i) {
         data.Notes += (i ? "\r\n" : "") + std::string("Note line number ") + std::to_string(i) + " caf\xC3\xA9";
-        data.MagicBookmarks.push_back({"Bookmark " + std::to_string(i), "http://site" + std::to_string(i) + ".example/page"});
+        data.MagicBookmarks.push_back(
+            {"Bookmark " + std::to_string(i), "http://site" + std::to_string(i) + ".example/page"});
     }
     data.LastMagicBookmarkIndex = 9999;
     return data;

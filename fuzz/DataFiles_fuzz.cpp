@@ -6,8 +6,8 @@
 // last part are missing.
 #include "FuzzSupport.h"
 
-#include "base/AtomicFile.h"
 #include "app/UserDataStore.h"
+#include "base/AtomicFile.h"
 #include "base/Utf8.h"
 
 #include <array>
@@ -18,9 +18,9 @@ using namespace zelvo;
 namespace {
 
 constexpr std::string_view kSeparator = "\n----\n";
-constexpr std::array<std::string_view, 5> kFiles = {
-    UserDataStore::kCaptionsFile, UserDataStore::kNotesFile, UserDataStore::kZipFile,
-    UserDataStore::kCounterFile, UserDataStore::kMagicBookmarksFile};
+constexpr std::array<std::string_view, 5> kFiles = {UserDataStore::kCaptionsFile, UserDataStore::kNotesFile,
+                                                    UserDataStore::kZipFile, UserDataStore::kCounterFile,
+                                                    UserDataStore::kMagicBookmarksFile};
 
 std::vector<std::string_view> splitParts(std::string_view input)
 {

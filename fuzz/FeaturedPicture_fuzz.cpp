@@ -18,7 +18,8 @@ void checkAddress(const std::string& address, bool required)
     std::string scheme = address.substr(0, 8);
     for (char& c : scheme)
         c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-    fuzz::check(scheme.starts_with("http://") || scheme.starts_with("https://"), "an address is a web address", address);
+    fuzz::check(scheme.starts_with("http://") || scheme.starts_with("https://"), "an address is a web address",
+                address);
     for (const char c : address)
         fuzz::check(static_cast<unsigned char>(c) > ' ' && static_cast<unsigned char>(c) < 0x7f,
                     "an address is printable ASCII", address);

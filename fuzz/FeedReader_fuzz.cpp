@@ -87,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     }
     fuzz::check(outcome.loadPhotoNow, "the photo follows the first opening");
     checkArea(area, expected);
-    fuzz::check(area.SelectedIndex() == (expected.empty() ? std::nullopt : std::optional<int>(0)), "first entry selected");
+    fuzz::check(area.SelectedIndex() == (expected.empty() ? std::nullopt : std::optional<int>(0)),
+                "first entry selected");
     for (std::size_t k = 0; k < std::min<std::size_t>(expected.size() + 1, 4); ++k) {
         area.NextStory();
         checkArea(area, expected);

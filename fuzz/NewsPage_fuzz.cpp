@@ -38,9 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     const FeedItem story = storyOf(fuzz::bytesOf(data, size));
     const std::string page = NewsPageText(story);
     static const std::size_t emptySize = NewsPageText(FeedItem{}).size();
-    const std::size_t values = 2 * story.title.size() + story.link.size() + story.pubDate.size() + story.description.size();
+    const std::size_t values =
+        2 * story.title.size() + story.link.size() + story.pubDate.size() + story.description.size();
     fuzz::check(page.size() == emptySize + values, "the page is the fixed lines plus the values");
-    fuzz::check(page.starts_with("<html>\r\n<head>\r\n<title>") && page.ends_with("</body>\r\n</html>\r\n"), "page frame");
+    fuzz::check(page.starts_with("<html>\r\n<head>\r\n<title>") && page.ends_with("</body>\r\n</html>\r\n"),
+                "page frame");
     const std::string all = story.title + story.link + story.pubDate + story.description;
     if (all.find_first_of("\r\n") == std::string::npos) {
         fuzz::check(countLines(page) == 30, "30 lines");

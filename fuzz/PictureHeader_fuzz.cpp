@@ -30,8 +30,7 @@ void checkVerdict(const PictureHeaderCheck& c, const PictureLimits& limits)
         fuzz::check(c.width > 0 && c.height > 0 && !within, "a picture too large is over a limit");
         break;
     case PictureVerdict::NeedMoreBytes:
-    case PictureVerdict::Refused:
-        break;
+    case PictureVerdict::Refused: break;
     }
     if (c.format == PictureFormat::Unknown)
         fuzz::check(c.verdict == PictureVerdict::Refused || c.verdict == PictureVerdict::NeedMoreBytes,

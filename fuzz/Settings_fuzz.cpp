@@ -3,8 +3,8 @@
 #include "FuzzSupport.h"
 
 #include "base/AtomicFile.h"
-#include "browser/Settings.h"
 #include "base/Utf8.h"
+#include "browser/Settings.h"
 
 #include <algorithm>
 
@@ -22,7 +22,8 @@ void checkStable(std::string_view text)
     fuzz::check(second.otherLines == first.otherLines, "kept lines survive format and parse", written);
     fuzz::check(formatSettings(second) == written, "a second format writes the same text", written);
     const auto& s = first.settings;
-    fuzz::check(s.textSizeLevel >= Settings::kMinTextSize && s.textSizeLevel <= Settings::kMaxTextSize, "text size range");
+    fuzz::check(s.textSizeLevel >= Settings::kMinTextSize && s.textSizeLevel <= Settings::kMaxTextSize,
+                "text size range");
     fuzz::check(!s.homePage.empty(), "a home page is always set");
 }
 
@@ -48,6 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     fuzz::check(again.load() == loaded, "a reload reads what was saved", saved);
     fuzz::check(again.save(loaded).empty(), "the settings are saved again");
     std::string savedAgain;
-    fuzz::check(readFileCapped(again.path(), savedAgain, 1 << 20) && savedAgain == saved, "a second save changes nothing", saved);
+    fuzz::check(readFileCapped(again.path(), savedAgain, 1 << 20) && savedAgain == saved,
+                "a second save changes nothing", saved);
     return 0;
 }

@@ -52,10 +52,10 @@ std::string rssFeed(const std::string& category, int items)
 {
     std::string out = "<?xml version=\"1.0\"?><rss version=\"2.0\"><channel><title>" + category + "</title>";
     for (int i = 0; i < items; ++i)
-        out += "<item><title>" + category + " story " + std::to_string(i) + "</title><link>http://127.0.0.1/story" +
-               std::to_string(i) + "</link><description>&lt;p&gt;Story " + std::to_string(i) +
-               " of the day, with &amp;amp; some &lt;b&gt;markup&lt;/b&gt;.&lt;/p&gt;</description>"
-               "<pubDate>Sun, 13 Dec 2026 10:00:00 GMT</pubDate></item>";
+        out += "<item><title>" + category + " story " + std::to_string(i) + "</title><link>http://127.0.0.1/story"
+            + std::to_string(i) + "</link><description>&lt;p&gt;Story " + std::to_string(i)
+            + " of the day, with &amp;amp; some &lt;b&gt;markup&lt;/b&gt;.&lt;/p&gt;</description>"
+              "<pubDate>Sun, 13 Dec 2026 10:00:00 GMT</pubDate></item>";
     return out + "</channel></rss>";
 }
 
@@ -117,26 +117,28 @@ private:
         services_.dataDir = dataDir_;
         services_.configDir = home_ / "config";
         services_.engine = &engine_;
-        server_.route("/ZelvoStatus.htm", test::LoopbackServer::Response{.body = "<html><body><P>123</P></body></html>"});
+        server_.route("/ZelvoStatus.htm",
+                      test::LoopbackServer::Response{.body = "<html><body><P>123</P></body></html>"});
         server_.route("/ZelvoUses.htm", test::LoopbackServer::Response{.body = "<html><body>uses</body></html>"});
         std::string page = "<html><head><title>Home</title></head><body><h1>Home</h1>";
         for (int i = 0; i < 200; ++i)
-            page += "<p>Paragraph " + std::to_string(i) + " of an ordinary page, with <a href=\"/p" + std::to_string(i) +
-                    "\">a link</a>.</p>";
+            page += "<p>Paragraph " + std::to_string(i) + " of an ordinary page, with <a href=\"/p" + std::to_string(i)
+                + "\">a link</a>.</p>";
         server_.route("/home.htm", test::LoopbackServer::Response{.body = page + "</body></html>"});
         for (const char* category : {"topstories", "world", "us", "tech", "business", "politics", "sports",
                                      "entertainment", "health", "oddlyenough", "science", "oped"})
-            server_.route(std::string("/rss/") + category,
-                          test::LoopbackServer::Response{.contentType = "application/rss+xml", .body = rssFeed(category, 50)});
+            server_.route(
+                std::string("/rss/") + category,
+                test::LoopbackServer::Response{.contentType = "application/rss+xml", .body = rssFeed(category, 50)});
         // The day's featured picture, at the size cap.
         const std::string feed = featuredFeedAddress(services_.addresses.photoService, localToday());
         const std::string picture = server_.url("/photo.jpg");
         server_.route(feed.substr(server_.base().size()),
-                      test::LoopbackServer::Response{
-                          .contentType = "application/json",
-                          .body = "{\"image\":{\"thumbnail\":{\"source\":\"" + picture
-                              + "\",\"width\":640,\"height\":480},\"image\":{\"source\":\"" + picture
-                              + "\"},\"file_page\":\"" + server_.url("/wiki/File:Photo.jpg") + "\"}}"});
+                      test::LoopbackServer::Response{.contentType = "application/json",
+                                                     .body = "{\"image\":{\"thumbnail\":{\"source\":\"" + picture
+                                                         + "\",\"width\":640,\"height\":480},\"image\":{\"source\":\""
+                                                         + picture + "\"},\"file_page\":\""
+                                                         + server_.url("/wiki/File:Photo.jpg") + "\"}}"});
         server_.route("/photo.jpg", test::LoopbackServer::Response{.contentType = "image/jpeg", .body = photoBytes()});
         test::writeFile(home_ / "config" / "settings", "home_page=" + server_.url("/home.htm") + "\n");
 
@@ -321,7 +323,7 @@ int main(int argc, char** argv)
     }
     zelvo::stalls::setActiveRecorder(nullptr);
     auto figures = recorder.figures();
-    figures.erase(figures.begin());  // the set-up before the first scenario
+    figures.erase(figures.begin()); // the set-up before the first scenario
     const std::string text = zelvo::stalls::report(figures);
     std::fputs(text.c_str(), stdout);
     if (!reportFile.empty())

@@ -18,7 +18,7 @@ struct CommandLine {
     std::vector<std::string> ignored;
     // GTK's own options, kept for GTK to read.
     std::vector<std::string> toolkitOptions;
-    std::string error;  // for Action::Error
+    std::string error; // for Action::Error
 };
 
 // args excludes the program name. "--" ends the options.

@@ -11,11 +11,11 @@ class SplashFade {
 public:
     static constexpr int kTickMs = 10;
     static constexpr int kStep = 6;
-    static constexpr int kHoldMs = 500;  // from the end of the fade to the splash vanishing
+    static constexpr int kHoldMs = 500; // from the end of the fade to the splash vanishing
 
     struct Tick {
-        int opacity;    // what SetWindowAlpha receives on this tick
-        bool finished;  // the fade-in ended on this tick
+        int opacity; // what SetWindowAlpha receives on this tick
+        bool finished; // the fade-in ended on this tick
     };
 
     Tick advance();

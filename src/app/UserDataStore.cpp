@@ -239,8 +239,8 @@ std::string UserDataStore::ResetNewsPage() const
 
 void UserDataStore::removeStaleTemporaryFiles() const
 {
-    constexpr std::string_view names[] = {kCaptionsFile, kNotesFile, kZipFile, kCounterFile,
-                                          kMagicBookmarksFile, DataDirectory::kNewsPageName};
+    constexpr std::string_view names[] = {kCaptionsFile, kNotesFile,          kZipFile,
+                                          kCounterFile,  kMagicBookmarksFile, DataDirectory::kNewsPageName};
     const auto staleBefore = std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1);
     std::error_code ec;
     for (std::filesystem::directory_iterator it(dir_.root(), ec), end; !ec && it != end; it.increment(ec)) {

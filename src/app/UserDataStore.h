@@ -14,7 +14,7 @@ namespace zelvo {
 struct UserData {
     BookmarkBar TopBar;
     BookmarkBar BottomBar;
-    std::string Notes;          // lines separated by CR LF
+    std::string Notes; // lines separated by CR LF
     std::string ZipCode = std::string(kDefaultZipCode); // empty: unset
     MagicBookmarkIndex LastMagicBookmarkIndex;
     MagicBookmarkTable MagicBookmarks;

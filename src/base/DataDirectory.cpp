@@ -34,8 +34,8 @@ std::filesystem::path xdgBase(const char* variable, const char* fallbackUnderHom
 
 UserPaths UserPaths::fromEnvironment()
 {
-    return {xdgBase("XDG_DATA_HOME", ".local/share") / "zelvo",
-            xdgBase("XDG_CONFIG_HOME", ".config") / "zelvo", xdgBase("XDG_CACHE_HOME", ".cache") / "zelvo"};
+    return {xdgBase("XDG_DATA_HOME", ".local/share") / "zelvo", xdgBase("XDG_CONFIG_HOME", ".config") / "zelvo",
+            xdgBase("XDG_CACHE_HOME", ".cache") / "zelvo"};
 }
 
 std::string ensurePrivateDirectory(const std::filesystem::path& dir)

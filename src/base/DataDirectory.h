@@ -9,9 +9,9 @@ namespace zelvo {
 // Where Zelvo keeps the user's data and its settings. Tests build one over a
 // temporary folder; the program uses fromEnvironment().
 struct UserPaths {
-    std::filesystem::path dataDir;   // the data files and the news page file
+    std::filesystem::path dataDir; // the data files and the news page file
     std::filesystem::path configDir; // the settings file
-    std::filesystem::path cacheDir;  // copies that can be fetched again (the news feeds)
+    std::filesystem::path cacheDir; // copies that can be fetched again (the news feeds)
 
     // $XDG_DATA_HOME/zelvo, $XDG_CONFIG_HOME/zelvo and $XDG_CACHE_HOME/zelvo,
     // with the usual ~/.local/share, ~/.config and ~/.cache when a variable is

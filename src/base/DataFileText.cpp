@@ -77,7 +77,6 @@ std::size_t characterBoundaryAtOrBefore(std::string_view text, std::size_t maxBy
     return end;
 }
 
-
 } // namespace
 
 std::optional<std::string> readText(const std::filesystem::path& path, std::size_t maxBytes, bool* windows1252)
@@ -146,7 +145,9 @@ void LineWriter::value(std::string_view text)
 void LineWriter::field(std::string_view text)
 {
     const bool needsQuotes = text.find(',') != std::string_view::npos
-        || (!text.empty() && (text::isOneOf(text.front(), text::kBlanks) || text::isOneOf(text.back(), text::kBlanks) || text.front() == '"'));
+        || (!text.empty()
+            && (text::isOneOf(text.front(), text::kBlanks) || text::isOneOf(text.back(), text::kBlanks)
+                || text.front() == '"'));
     if (!needsQuotes)
         return value(text);
     out_ += '"';

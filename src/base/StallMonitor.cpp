@@ -79,7 +79,7 @@ void Recorder::iterationEnded(Clock::time_point now)
 
 void Recorder::enter(std::string label, Clock::time_point now)
 {
-    addSpan(now);  // the parent's own time up to here
+    addSpan(now); // the parent's own time up to here
     open_.push_back({std::move(label), now});
 }
 
@@ -155,7 +155,8 @@ std::string report(const std::vector<ScenarioFigures>& figures)
                 std::snprintf(line, sizeof line, "  %7.1f ms  ", span.ms);
                 out += line + span.path + "\n";
             }
-            std::snprintf(line, sizeof line, "  %7.1f ms  (unlabelled: GLib, GTK, WebKit)\n", std::max(0.0, s.ms - labelled));
+            std::snprintf(line, sizeof line, "  %7.1f ms  (unlabelled: GLib, GTK, WebKit)\n",
+                          std::max(0.0, s.ms - labelled));
             out += line;
             for (const std::string& what : s.sampled)
                 out += "  running when sampled: " + what + "\n";

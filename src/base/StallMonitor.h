@@ -22,9 +22,9 @@ struct Span {
 };
 
 struct Stall {
-    double atMs = 0;  // since the scenario started
+    double atMs = 0; // since the scenario started
     double ms = 0;
-    std::vector<Span> spans;  // the longest first; the rest of the time is unlabelled
+    std::vector<Span> spans; // the longest first; the rest of the time is unlabelled
     // What was running when a sampler looked in while the iteration was
     // already long (the event source being dispatched, whether labelled or not).
     std::vector<std::string> sampled;

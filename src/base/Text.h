@@ -10,7 +10,10 @@ namespace zelvo::text {
 inline constexpr std::string_view kBlanks = " \t";
 inline constexpr std::string_view kWhitespace = " \t\r\n\f\v";
 
-constexpr bool isOneOf(char c, std::string_view chars) { return chars.find(c) != std::string_view::npos; }
+constexpr bool isOneOf(char c, std::string_view chars)
+{
+    return chars.find(c) != std::string_view::npos;
+}
 
 constexpr std::string_view trimFront(std::string_view text, std::string_view chars = kBlanks)
 {

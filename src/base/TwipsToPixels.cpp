@@ -21,7 +21,10 @@ PixelRect toPixelRect(double left, double top, double width, double height)
     return PixelRect{x, y, std::max(0, twipsToPixels(left + width) - x), std::max(0, twipsToPixels(top + height) - y)};
 }
 
-double pixelsToTwips(int pixels) { return static_cast<double>(pixels) * kTwipsPerPixel; }
+double pixelsToTwips(int pixels)
+{
+    return static_cast<double>(pixels) * kTwipsPerPixel;
+}
 
 TwipsRect panelRectToTwips(int left, int top, int right, int bottom)
 {

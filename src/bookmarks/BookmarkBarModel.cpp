@@ -35,10 +35,7 @@ std::string BookmarkLabelCaption(std::string_view slotCaption)
     return ShortenCaption(utf8::sanitize(slotCaption));
 }
 
-BookmarkBarModel::BookmarkBarModel(std::string productPage)
-    : productPage_(std::move(productPage))
-{
-}
+BookmarkBarModel::BookmarkBarModel(std::string productPage) : productPage_(std::move(productPage)) {}
 
 void BookmarkBarModel::Load(const BookmarkBar& bar)
 {

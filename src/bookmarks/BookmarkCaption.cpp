@@ -13,7 +13,7 @@ constexpr auto npos = std::string_view::npos;
 // Limits count characters, positions below are byte offsets into valid UTF-8,
 // where an ASCII byte is always a whole character.
 constexpr std::size_t kRemainderLimit = 999;
-constexpr std::size_t kSchemeLength = 7;  // the second remainder starts at character 8
+constexpr std::size_t kSchemeLength = 7; // the second remainder starts at character 8
 constexpr std::size_t kWwwLength = 4;
 constexpr std::size_t kSegmentLimit = 99;
 constexpr std::size_t kCaptionCut = 15;

@@ -15,7 +15,7 @@ namespace zelvo {
 // decide whether to go on, as each of them documents.
 class BrowserControl {
 public:
-    static constexpr int kZoomCommand = 19;     // the text-size command of ExecWB
+    static constexpr int kZoomCommand = 19; // the text-size command of ExecWB
     static constexpr int kDontPromptUser = 2;
     static constexpr int kMinZoomLevel = 0;
     static constexpr int kMaxZoomLevel = 4;

@@ -59,8 +59,11 @@ std::string TlsErrorPage(std::string_view host, std::string_view address, unsign
 std::string CrashPage(std::string_view address, bool killed)
 {
     const std::string why = killed ? "The page was stopped." : "The page stopped working.";
-    return page(kCrashTitle, "<p>" + why + " The other pane and the rest of Zelvo are not affected.</p>\n"
-                                 "<p>Press Refresh to load <code>" + escaped(address) + "</code> again.</p>");
+    return page(kCrashTitle,
+                "<p>" + why
+                    + " The other pane and the rest of Zelvo are not affected.</p>\n"
+                      "<p>Press Refresh to load <code>"
+                    + escaped(address) + "</code> again.</p>");
 }
 
 } // namespace zelvo

@@ -96,8 +96,8 @@ std::string uniqueDownloadName(const std::function<bool(const std::string&)>& ex
     for (int n = 1; n < kMaxNumber; ++n) {
         const std::string number = " (" + std::to_string(n) + ")";
         // The number must not push the name over the cap.
-        const std::string candidate
-            = std::string(cutToBytes(stem, kMaxDownloadNameBytes - ext.size() - number.size())) + number + ext;
+        const std::string candidate =
+            std::string(cutToBytes(stem, kMaxDownloadNameBytes - ext.size() - number.size())) + number + ext;
         if (!exists(candidate))
             return candidate;
     }

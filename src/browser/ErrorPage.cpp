@@ -26,8 +26,8 @@ std::string LoadErrorPage(std::string_view address, std::string_view reason)
     return "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + std::string(kLoadErrorTitle)
         + "</title>\n<style>body{font-family:sans-serif;margin:3em;color:#1c2733}code{word-break:break-all}</style>"
           "</head>\n<body><h1>"
-        + std::string(kLoadErrorTitle) + "</h1>\n<p>Zelvo could not open <code>"
-        + EscapeHtml(utf8::sanitize(address)) + "</code>.</p>\n<p>" + EscapeHtml(utf8::sanitize(reason))
+        + std::string(kLoadErrorTitle) + "</h1>\n<p>Zelvo could not open <code>" + EscapeHtml(utf8::sanitize(address))
+        + "</code>.</p>\n<p>" + EscapeHtml(utf8::sanitize(reason))
         + "</p>\n<p>Check the address, or try again with Refresh.</p></body></html>\n";
 }
 

@@ -26,7 +26,10 @@ void run(const std::function<void()>& f)
 
 } // namespace
 
-MainWindowLayout::MainWindowLayout() { setWindowSize(kDesignSize.width, kDesignSize.height); }
+MainWindowLayout::MainWindowLayout()
+{
+    setWindowSize(kDesignSize.width, kDesignSize.height);
+}
 
 MainWindowLayout::MainWindowLayout(WindowSizeSource source)
 {
@@ -60,7 +63,10 @@ void MainWindowLayout::PlaceAtStartup()
     controls_.setHeight(C::FrameSidebar, 15000);
 }
 
-void MainWindowLayout::ShowSidebarOpener() { controls_.show(C::SideArrowRight); }
+void MainWindowLayout::ShowSidebarOpener()
+{
+    controls_.show(C::SideArrowRight);
+}
 
 double MainWindowLayout::paneWidthFor(ControlId pane) const
 {
@@ -86,15 +92,9 @@ void MainWindowLayout::LayoutMainWindow()
     if (!layout)
         return;
     switch (*layout) {
-    case PaneLayout::TopOnly:
-        ArrangeTopOnly();
-        break;
-    case PaneLayout::BothPanes:
-        ArrangeBothPanes();
-        break;
-    case PaneLayout::BottomOnly:
-        ArrangeBottomOnly();
-        break;
+    case PaneLayout::TopOnly: ArrangeTopOnly(); break;
+    case PaneLayout::BothPanes: ArrangeBothPanes(); break;
+    case PaneLayout::BottomOnly: ArrangeBottomOnly(); break;
     }
 }
 
@@ -201,22 +201,20 @@ bool MainWindowLayout::ArrangeBothPanes()
 bool MainWindowLayout::placeBottomStripOpen()
 {
     const double s = S();
-    return controls_.setTop(C::holder, s) && controls_.setTop(C::brw2, s + 500)
-        && controls_.setTop(C::Add2, s + 50) && controls_.setTop(C::cmdMergeUp, s + 50)
-        && controls_.setLeft(C::BM2, controls_[C::BM1].left)
-        && controls_.setTop(C::BM2, controls_[C::Add2].top - 100)
-        && controls_.setTop(C::tb2, controls_[C::brw2].top) && controls_.setLeft(C::tb2, controls_[C::brw2].left)
-        && controls_.setWidth(C::brw1, W() - 2820) && controls_.setWidth(C::brw2, W() - 2820);
+    return controls_.setTop(C::holder, s) && controls_.setTop(C::brw2, s + 500) && controls_.setTop(C::Add2, s + 50)
+        && controls_.setTop(C::cmdMergeUp, s + 50) && controls_.setLeft(C::BM2, controls_[C::BM1].left)
+        && controls_.setTop(C::BM2, controls_[C::Add2].top - 100) && controls_.setTop(C::tb2, controls_[C::brw2].top)
+        && controls_.setLeft(C::tb2, controls_[C::brw2].left) && controls_.setWidth(C::brw1, W() - 2820)
+        && controls_.setWidth(C::brw2, W() - 2820);
 }
 
 bool MainWindowLayout::placeBottomStripClosed()
 {
     const double s = S();
-    return controls_.setTop(C::tb2, s) && controls_.setTop(C::brw2, s + 500)
-        && controls_.setTop(C::Add2, s + 50) && controls_.setTop(C::cmdMergeUp, s + 50)
-        && controls_.setLeft(C::BM2, controls_[C::BM1].left)
-        && controls_.setTop(C::BM2, controls_[C::Add2].top - 100)
-        && controls_.setWidth(C::brw1, W() - 365) && controls_.setWidth(C::brw2, W() - 365);
+    return controls_.setTop(C::tb2, s) && controls_.setTop(C::brw2, s + 500) && controls_.setTop(C::Add2, s + 50)
+        && controls_.setTop(C::cmdMergeUp, s + 50) && controls_.setLeft(C::BM2, controls_[C::BM1].left)
+        && controls_.setTop(C::BM2, controls_[C::Add2].top - 100) && controls_.setWidth(C::brw1, W() - 365)
+        && controls_.setWidth(C::brw2, W() - 365);
 }
 
 bool MainWindowLayout::ArrangeBottomOnly()
@@ -330,14 +328,9 @@ bool MainWindowLayout::ClickMergeUp()
 bool MainWindowLayout::ShowBothPanes()
 {
     switch (ReadPaneLayout().value_or(PaneLayout::BothPanes)) {
-    case PaneLayout::TopOnly:
-        ClickSplit();
-        break;
-    case PaneLayout::BottomOnly:
-        ClickMergeUp();
-        break;
-    case PaneLayout::BothPanes:
-        break;
+    case PaneLayout::TopOnly: ClickSplit(); break;
+    case PaneLayout::BottomOnly: ClickMergeUp(); break;
+    case PaneLayout::BothPanes: break;
     }
     return ReadPaneLayout() == PaneLayout::BothPanes;
 }
@@ -365,7 +358,8 @@ bool MainWindowLayout::MergeToBottom()
     controls_.show(C::cmdMergeUp);
     if (!controls_.setTop(C::brw2, controls_[C::brw1].top) || !controls_.setHeight(C::brw2, H() - 1175))
         return false;
-    if (!controls_.setTop(C::Add2, controls_[C::Add1].top) || !controls_.setTop(C::cmdMergeUp, controls_[C::cmdSplit].top)
+    if (!controls_.setTop(C::Add2, controls_[C::Add1].top)
+        || !controls_.setTop(C::cmdMergeUp, controls_[C::cmdSplit].top)
         || !controls_.setTop(C::tb2, controls_[C::tb1].top) || !controls_.setLeft(C::tb2, kClosedPaneLeft))
         return false;
     for (const ControlId id : {C::brw1, C::tb1, C::Add1, C::BM1})
@@ -377,8 +371,8 @@ bool MainWindowLayout::MergeToBottom()
     controls_.hide(C::up1);
     controls_.hide(C::down1);
     return controls_.setTop(C::up2, controls_[C::cmdMergeUp].top + 40)
-        && controls_.setTop(C::down2, controls_[C::cmdMergeUp].top + 220)
-        && controls_.setLeft(C::up2, W() - 1460) && controls_.setLeft(C::down2, W() - 1460);
+        && controls_.setTop(C::down2, controls_[C::cmdMergeUp].top + 220) && controls_.setLeft(C::up2, W() - 1460)
+        && controls_.setLeft(C::down2, W() - 1460);
 }
 
 bool MainWindowLayout::SplitFromBottom()
@@ -394,7 +388,8 @@ bool MainWindowLayout::SplitFromBottom()
     controls_.show(C::cmdSplit);
     controls_.setCaption(C::cmdMergeUp, "Merge");
     controls_.show(C::cmdMergeUp);
-    if (!controls_.setTop(C::cmdMergeUp, H() / 2 - 150) || !controls_.setTop(C::Add2, controls_[C::cmdMergeUp].top + 50))
+    if (!controls_.setTop(C::cmdMergeUp, H() / 2 - 150)
+        || !controls_.setTop(C::Add2, controls_[C::cmdMergeUp].top + 50))
         return false;
     controls_.show(C::Add2);
     controls_.show(C::tb2);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "browser/PaneId.h"
 #include "base/TwipsToPixels.h"
+#include "browser/PaneId.h"
 #include "browser/WindowControls.h"
 
 #include <functional>

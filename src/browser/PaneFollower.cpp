@@ -6,7 +6,10 @@ namespace zelvo {
 
 namespace {
 
-bool emptyOrUnread(const std::optional<std::string>& text) { return !text || text->empty(); }
+bool emptyOrUnread(const std::optional<std::string>& text)
+{
+    return !text || text->empty();
+}
 
 } // namespace
 

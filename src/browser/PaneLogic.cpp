@@ -53,6 +53,9 @@ int NextZoomLevel(int level, ZoomDirection direction)
     return level > 0 ? level - 1 : 0;
 }
 
-PaneId TargetPane(bool topPaneVisible) { return topPaneVisible ? PaneId::Top : PaneId::Bottom; }
+PaneId TargetPane(bool topPaneVisible)
+{
+    return topPaneVisible ? PaneId::Top : PaneId::Bottom;
+}
 
 } // namespace zelvo

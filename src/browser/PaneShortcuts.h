@@ -21,7 +21,7 @@ enum class PaneShortcut {
 };
 
 struct KeyChord {
-    std::string_view key;  // the key's name as GDK spells it: "F5", "l", "Left", "plus"
+    std::string_view key; // the key's name as GDK spells it: "F5", "l", "Left", "plus"
     bool ctrl = false;
     bool alt = false;
     bool shift = false;

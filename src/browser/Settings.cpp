@@ -21,7 +21,7 @@ struct Key {
     std::string_view name;
     bool (*parse)(Settings&, std::string_view value); // false: damaged, keep the default
     std::string (*format)(const Settings&);
-    bool omitWhenEmpty = false;  // an empty value is the default: no line
+    bool omitWhenEmpty = false; // an empty value is the default: no line
 };
 
 bool parseHomePage(Settings& s, std::string_view v)
@@ -52,7 +52,8 @@ bool parseTextSize(Settings& s, std::string_view v)
 {
     int level = -1;
     const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), level);
-    if (ec != std::errc() || end != v.data() + v.size() || level < Settings::kMinTextSize || level > Settings::kMaxTextSize)
+    if (ec != std::errc() || end != v.data() + v.size() || level < Settings::kMinTextSize
+        || level > Settings::kMaxTextSize)
         return false;
     s.textSizeLevel = level;
     return true;
@@ -83,7 +84,8 @@ constexpr auto makeKeys(std::index_sequence<Rows...>)
 {
     return std::array<Key, 4 + sizeof...(Rows)>{{
         {"home_page", parseHomePage, [](const Settings& s) { return s.homePage; }},
-        {"javascript", parseJavascript, [](const Settings& s) { return std::string(s.javascriptEnabled ? "on" : "off"); }},
+        {"javascript", parseJavascript,
+         [](const Settings& s) { return std::string(s.javascriptEnabled ? "on" : "off"); }},
         {"cookies", parseCookies, [](const Settings& s) { return std::string(cookiePolicyName(s.cookiePolicy)); }},
         {"text_size", parseTextSize, [](const Settings& s) { return std::to_string(s.textSizeLevel); }},
         Key{kNewsFeedKeys[Rows], parseNewsFeed<Rows>, formatNewsFeed<Rows>, true}...,

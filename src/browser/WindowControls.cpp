@@ -6,11 +6,38 @@ namespace zelvo {
 namespace {
 
 constexpr std::array<std::string_view, kControlCount> kNames = {
-    "brw1", "brw2", "tb1", "tb2", "Add1", "Add2", "BM1", "BM2", "lblBP1", "lblBP2",
-    "cmdSplit", "cmdMergeUp", "up1", "down1", "up2", "down2",
-    "SideArrowRight", "SideArrowLeft", "FrameSidebar", "holder", "ProgressBar1",
-    "FrameMagicBookmarks", "Frame7", "Frame4", "Frame9", "Frame11", "Frame3", "Frame8", "Frame13",
-    "FrameNotes", "txtNotes", "StatusBar1",
+    "brw1",
+    "brw2",
+    "tb1",
+    "tb2",
+    "Add1",
+    "Add2",
+    "BM1",
+    "BM2",
+    "lblBP1",
+    "lblBP2",
+    "cmdSplit",
+    "cmdMergeUp",
+    "up1",
+    "down1",
+    "up2",
+    "down2",
+    "SideArrowRight",
+    "SideArrowLeft",
+    "FrameSidebar",
+    "holder",
+    "ProgressBar1",
+    "FrameMagicBookmarks",
+    "Frame7",
+    "Frame4",
+    "Frame9",
+    "Frame11",
+    "Frame3",
+    "Frame8",
+    "Frame13",
+    "FrameNotes",
+    "txtNotes",
+    "StatusBar1",
 };
 
 struct DesignPlace {
@@ -58,8 +85,14 @@ constexpr DesignPlace kDesign[] = {
 };
 static_assert(std::size(kDesign) == kControlCount);
 
-bool acceptable(double twips) { return std::isfinite(twips); }
-bool acceptableSize(double twips) { return std::isfinite(twips) && twips >= 0; }
+bool acceptable(double twips)
+{
+    return std::isfinite(twips);
+}
+bool acceptableSize(double twips)
+{
+    return std::isfinite(twips) && twips >= 0;
+}
 
 } // namespace
 
@@ -72,10 +105,8 @@ std::string_view controlName(ControlId id)
 std::optional<ControlId> containerOf(ControlId id)
 {
     switch (id) {
-    case ControlId::lblBP1:
-        return ControlId::BM1;
-    case ControlId::lblBP2:
-        return ControlId::BM2;
+    case ControlId::lblBP1: return ControlId::BM1;
+    case ControlId::lblBP2: return ControlId::BM2;
     case ControlId::FrameMagicBookmarks:
     case ControlId::Frame7:
     case ControlId::Frame4:
@@ -84,14 +115,10 @@ std::optional<ControlId> containerOf(ControlId id)
     case ControlId::Frame3:
     case ControlId::Frame8:
     case ControlId::Frame13:
-    case ControlId::FrameNotes:
-        return ControlId::FrameSidebar;
-    case ControlId::txtNotes:
-        return ControlId::FrameNotes;
-    case ControlId::ProgressBar1:
-        return ControlId::StatusBar1;
-    default:
-        return std::nullopt;
+    case ControlId::FrameNotes: return ControlId::FrameSidebar;
+    case ControlId::txtNotes: return ControlId::FrameNotes;
+    case ControlId::ProgressBar1: return ControlId::StatusBar1;
+    default: return std::nullopt;
     }
 }
 

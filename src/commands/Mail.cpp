@@ -76,8 +76,9 @@ bool isSafeRecipient(std::string_view recipient)
 std::vector<std::string> xdgEmailArguments(const MailMessage& message)
 {
     std::vector<std::string> argv = {
-        "xdg-email", "--utf8", "--subject", utf8::sanitize(message.subject),
-        "--body", crToNewlines(utf8::sanitize(message.body)),
+        "xdg-email", "--utf8",
+        "--subject", utf8::sanitize(message.subject),
+        "--body",    crToNewlines(utf8::sanitize(message.body)),
     };
     if (isSafeRecipient(message.to))
         argv.push_back(message.to);

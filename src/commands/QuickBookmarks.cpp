@@ -17,7 +17,8 @@ constexpr QuickBookmarkButton site(std::string_view name, int row, int column, s
 
 constexpr QuickBookmarkButton submission(std::string_view name, int row, int column, std::string_view tooltip)
 {
-    return {name, row, column, kColumnLeft[column], kRowTop[row], tooltip, QuickBookmarkAction::ShowSubmissionRules, {}};
+    return {name, row, column, kColumnLeft[column], kRowTop[row], tooltip, QuickBookmarkAction::ShowSubmissionRules,
+            {}};
 }
 
 int centred(int mainStart, int mainSize, int ownSize)

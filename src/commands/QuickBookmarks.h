@@ -17,7 +17,7 @@ struct QuickBookmarkButton {
     int topTwips;
     std::string_view tooltip;
     QuickBookmarkAction action;
-    std::string_view address;  // empty for the submission buttons
+    std::string_view address; // empty for the submission buttons
 };
 
 inline constexpr int kQuickBookmarkButtonCount = 28;

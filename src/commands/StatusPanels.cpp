@@ -26,9 +26,9 @@ const std::array<StatusPanel, kStatusPanelCount>& statusPanels()
 StatusCommand commandForPanelKey(std::string_view key)
 {
     static constexpr std::pair<std::string_view, StatusCommand> kOrder[] = {
-        {"ql", StatusCommand::QuickBookmarks},   {"Help", StatusCommand::Help},
-        {"Internet", StatusCommand::InternetOptions}, {"Donate", StatusCommand::TipJar},
-        {"Email", StatusCommand::EmailPage},      {"Status", StatusCommand::UpdateStatus},
+        {"ql", StatusCommand::QuickBookmarks},         {"Help", StatusCommand::Help},
+        {"Internet", StatusCommand::InternetOptions},  {"Donate", StatusCommand::TipJar},
+        {"Email", StatusCommand::EmailPage},           {"Status", StatusCommand::UpdateStatus},
         {"Clearbooks", StatusCommand::ClearBookmarks},
     };
     for (const auto& [value, command] : kOrder) {

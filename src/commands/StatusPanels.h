@@ -7,7 +7,7 @@ namespace zelvo {
 
 // One panel of the status bar. Widths are design widths in twips.
 struct StatusPanel {
-    int index;  // from 1, left to right
+    int index; // from 1, left to right
     std::string_view key;
     std::string_view text;
     std::string_view tooltip;

@@ -15,8 +15,8 @@ std::string tipJarAddress(const OutsideAddresses& addresses)
     std::string_view base = addresses.donation;
     while (base.ends_with('/'))
         base.remove_suffix(1);
-    return std::string(base) + "/cgi-bin/webscr?cmd=_xclick&business="
-        + encodeDonationBusiness(addresses.paymentAddress)
+    return std::string(base)
+        + "/cgi-bin/webscr?cmd=_xclick&business=" + encodeDonationBusiness(addresses.paymentAddress)
         + "&amount=&no_shipping=2&no_note=1&tax=0&currency_code=USD&bn=PP%2dDonationsBF&charset=UTF%2d8";
 }
 

@@ -51,7 +51,7 @@ std::string formatDate(icu::DateFormat* format, double when)
 } // namespace
 
 struct ClockFormatter::Parts {
-    std::unique_ptr<icu::Calendar> calendar;  // null when the locale has no calendar
+    std::unique_ptr<icu::Calendar> calendar; // null when the locale has no calendar
     std::string am;
     std::string pm;
     std::unique_ptr<icu::DateFormat> shortDate;

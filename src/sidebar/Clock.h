@@ -7,9 +7,9 @@ namespace zelvo {
 
 // The texts of the clock gadget for one moment.
 struct ClockTexts {
-    std::string time;       // labelTime, "H:MM AMPM", e.g. "3:05 PM"
-    std::string shortDate;  // LabelDate, the locale's short date
-    std::string longDate;   // LabelDate's tooltip, the locale's long date
+    std::string time; // labelTime, "H:MM AMPM", e.g. "3:05 PM"
+    std::string shortDate; // LabelDate, the locale's short date
+    std::string longDate; // LabelDate's tooltip, the locale's long date
 };
 
 // "H:MM" plus a blank and the designator; a 24-hour "H:MM" when the locale

@@ -18,7 +18,7 @@ struct ParsedFeedItem {
     std::optional<std::string> title;
     std::optional<std::string> link;
     std::optional<std::string> description;
-    std::optional<std::string> pubDate;  // "pubDate" or Dublin Core "date", whichever comes first
+    std::optional<std::string> pubDate; // "pubDate" or Dublin Core "date", whichever comes first
 
     bool operator==(const ParsedFeedItem&) const = default;
 };

@@ -23,13 +23,13 @@ struct TextColour {
 
 // Everything the meter's labels and bars show for one reading.
 struct MemoryMeterView {
-    std::string inUseText;      // TopRam, e.g. "45%"
-    std::string freeText;       // BRam, e.g. "55%"
-    TextColour percentColour;   // TopRam and BRam: red from 90 % in use
-    int inUseBarTwips = 0;      // meter2
-    int freeBarTwips = 0;       // meter
-    std::string freeCaption;    // freeram, " MB" only when its bar is wide enough
-    std::string inUseCaption;   // inuse, always with " MB"
+    std::string inUseText; // TopRam, e.g. "45%"
+    std::string freeText; // BRam, e.g. "55%"
+    TextColour percentColour; // TopRam and BRam: red from 90 % in use
+    int inUseBarTwips = 0; // meter2
+    int freeBarTwips = 0; // meter
+    std::string freeCaption; // freeram, " MB" only when its bar is wide enough
+    std::string inUseCaption; // inuse, always with " MB"
     bool operator==(const MemoryMeterView&) const = default;
 };
 

@@ -41,7 +41,7 @@ void MemorySampler::run(std::string path)
         next += period_;
         const auto now = std::chrono::steady_clock::now();
         if (next < now)
-            next = now;  // after a stall, one tick now rather than a burst
+            next = now; // after a stall, one tick now rather than a burst
         wake_.wait_until(lock, next, [this] { return stopping_; });
     }
 }

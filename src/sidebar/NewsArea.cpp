@@ -118,11 +118,8 @@ LoadOutcome NewsArea::FinishLoadHeadlines(std::uint64_t generation, std::optiona
 void NewsArea::finishAfter(AfterLoad after, LoadOutcome& outcome)
 {
     switch (after) {
-    case AfterLoad::Nothing:
-        break;
-    case AfterLoad::SelectFirst:
-        SelectHeadline(0);
-        break;
+    case AfterLoad::Nothing: break;
+    case AfterLoad::SelectFirst: SelectHeadline(0); break;
     case AfterLoad::SidebarFirst:
         SelectHeadline(0);
         outcome.nextFetch = startLoad(AfterLoad::SidebarSecond);
@@ -178,7 +175,7 @@ void NewsArea::ShowSelectedStory()
     if (cut >= 0)
         headCaption_ = utf8::left(storyText_, static_cast<std::size_t>(cut));
     currentStory_.pubDate = entry != nullptr && entry->pubDate ? *entry->pubDate : std::string(kNoPubDate);
-    WriteNewsPage(newsPage_, currentStory_);  // A failed write keeps the old page; nothing is reported.
+    WriteNewsPage(newsPage_, currentStory_); // A failed write keeps the old page; nothing is reported.
     storyText_ = StripHTML(currentStory_.description);
     ++storiesShown_;
 }

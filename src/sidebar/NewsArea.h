@@ -30,9 +30,9 @@ struct FeedRequest {
 
 // What the window does after handing a fetch result back.
 struct LoadOutcome {
-    bool applied = false;                 // false: a later load had begun, the result was dropped
-    std::optional<FeedRequest> nextFetch;  // fetch this next (the sidebar's second load)
-    bool loadPhotoNow = false;             // the sidebar's first filling is done: load the photo
+    bool applied = false; // false: a later load had begun, the result was dropped
+    std::optional<FeedRequest> nextFetch; // fetch this next (the sidebar's second load)
+    bool loadPhotoNow = false; // the sidebar's first filling is done: load the photo
 };
 
 // The state of the news area without any widgets. The window shows

@@ -19,7 +19,7 @@ constexpr std::size_t kMaxHeaderValue = 4096;
 
 std::string hashName(std::string_view address)
 {
-    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    std::uint64_t hash = 14695981039346656037ull; // FNV-1a
     for (const char c : address) {
         hash ^= static_cast<unsigned char>(c);
         hash *= 1099511628211ull;
@@ -167,7 +167,7 @@ std::optional<std::string> SettleFeedAnswer(NewsCache& cache, const std::string&
     std::optional<CachedFeed> copy = cache.load(address);
     if (copy && answer.status == 304) {
         copy->storedAt = now;
-        cache.store(*copy);  // a copy that cannot be rewritten is still current now
+        cache.store(*copy); // a copy that cannot be rewritten is still current now
         return std::move(copy->body);
     }
     if (copy && IsFresh(*copy, now))

@@ -21,7 +21,7 @@ struct CachedFeed {
     std::string address;
     std::string etag;
     std::string lastModified;
-    std::int64_t storedAt = 0;  // seconds since the epoch when last known current
+    std::int64_t storedAt = 0; // seconds since the epoch when last known current
     std::string body;
 
     bool operator==(const CachedFeed&) const = default;
@@ -58,7 +58,7 @@ HeaderList ConditionalHeaders(const CachedFeed& copy);
 
 // What a feed fetch brought back.
 struct FeedAnswer {
-    bool ok = false;  // a 2xx answer read whole
+    bool ok = false; // a 2xx answer read whole
     int status = 0;
     std::string bytes;
     std::string etag;

@@ -6,8 +6,8 @@ namespace zelvo {
 
 struct CalendarDate {
     int year = 2000;
-    int month = 1;  // 1 to 12
-    int day = 1;    // 1 to 31
+    int month = 1; // 1 to 12
+    int day = 1; // 1 to 31
 
     bool operator==(const CalendarDate&) const = default;
 };

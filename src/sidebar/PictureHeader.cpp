@@ -30,11 +30,26 @@ std::uint32_t byteAt(std::string_view b, std::size_t i)
     return static_cast<unsigned char>(b[i]);
 }
 
-std::uint32_t be16(std::string_view b, std::size_t i) { return byteAt(b, i) << 8 | byteAt(b, i + 1); }
-std::uint32_t le16(std::string_view b, std::size_t i) { return byteAt(b, i + 1) << 8 | byteAt(b, i); }
-std::uint32_t le24(std::string_view b, std::size_t i) { return le16(b, i) | byteAt(b, i + 2) << 16; }
-std::uint32_t be32(std::string_view b, std::size_t i) { return be16(b, i) << 16 | be16(b, i + 2); }
-std::uint32_t le32(std::string_view b, std::size_t i) { return le16(b, i + 2) << 16 | le16(b, i); }
+std::uint32_t be16(std::string_view b, std::size_t i)
+{
+    return byteAt(b, i) << 8 | byteAt(b, i + 1);
+}
+std::uint32_t le16(std::string_view b, std::size_t i)
+{
+    return byteAt(b, i + 1) << 8 | byteAt(b, i);
+}
+std::uint32_t le24(std::string_view b, std::size_t i)
+{
+    return le16(b, i) | byteAt(b, i + 2) << 16;
+}
+std::uint32_t be32(std::string_view b, std::size_t i)
+{
+    return be16(b, i) << 16 | be16(b, i + 2);
+}
+std::uint32_t le32(std::string_view b, std::size_t i)
+{
+    return le16(b, i + 2) << 16 | le16(b, i);
+}
 
 Reading readPng(std::string_view b)
 {
@@ -56,7 +71,7 @@ Reading readBmp(std::string_view b)
 {
     if (b.size() < 26)
         return kNeedMore;
-    if (le32(b, 14) == 12)  // the old OS/2 header has 16-bit sides
+    if (le32(b, 14) == 12) // the old OS/2 header has 16-bit sides
         return sized(le16(b, 18), le16(b, 20));
     const auto width = static_cast<std::int32_t>(le32(b, 18));
     const auto height = static_cast<std::int32_t>(le32(b, 22));
@@ -108,13 +123,13 @@ Reading readJpeg(std::string_view b)
             return kNeedMore;
         if (byteAt(b, pos) != 0xff)
             return kRefused;
-        while (pos < b.size() && byteAt(b, pos) == 0xff)  // fill bytes
+        while (pos < b.size() && byteAt(b, pos) == 0xff) // fill bytes
             ++pos;
         if (pos >= b.size())
             return kNeedMore;
         const std::uint32_t marker = byteAt(b, pos++);
         if (marker == 0xd9 || marker == 0xda || marker == 0x00)
-            return kRefused;  // image data or end before any frame header
+            return kRefused; // image data or end before any frame header
         if (hasNoLength(marker))
             continue;
         if (pos + 2 > b.size())
@@ -164,8 +179,9 @@ Reading readSize(PictureFormat format, std::string_view b)
 // True while the bytes so far could still be the start of a known signature.
 bool couldBeSignature(std::string_view b)
 {
-    for (std::string_view sig : {std::string_view("\x89PNG\r\n\x1a\n"), std::string_view("GIF87a"), std::string_view("GIF89a"),
-                                 std::string_view("RIFF"), std::string_view("\xff\xd8"), std::string_view("BM")}) {
+    for (std::string_view sig :
+         {std::string_view("\x89PNG\r\n\x1a\n"), std::string_view("GIF87a"), std::string_view("GIF89a"),
+          std::string_view("RIFF"), std::string_view("\xff\xd8"), std::string_view("BM")}) {
         if (b.size() < sig.size() && sig.starts_with(b))
             return true;
     }

@@ -11,10 +11,10 @@ namespace zelvo {
 enum class PictureFormat { Unknown, Png, Jpeg, Gif, WebP, Bmp };
 
 enum class PictureVerdict {
-    Acceptable,     // declared size within the limits
-    TooLarge,       // a side or the pixel count is over the limit
-    NeedMoreBytes,  // the header goes on past the bytes given
-    Refused,        // not a format we know, or a damaged/zero size
+    Acceptable, // declared size within the limits
+    TooLarge, // a side or the pixel count is over the limit
+    NeedMoreBytes, // the header goes on past the bytes given
+    Refused, // not a format we know, or a damaged/zero size
 };
 
 struct PictureLimits {

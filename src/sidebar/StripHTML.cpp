@@ -45,8 +45,7 @@ struct Entity {
 // does them all.
 std::string replaceQuotesAndDash(std::string_view s)
 {
-    static constexpr Entity kQuotes[] = {
-        {"&quot;", "\""}, {"&#039;", "'"}, {"&#8220;", "\""}, {"&#8221;", "\""}};
+    static constexpr Entity kQuotes[] = {{"&quot;", "\""}, {"&#039;", "'"}, {"&#8220;", "\""}, {"&#8221;", "\""}};
     std::string out;
     out.reserve(s.size());
     for (std::size_t pos = 0; pos < s.size();) {
@@ -82,8 +81,7 @@ std::string replaceQuotesAndDash(std::string_view s)
 // characters, so their order among themselves does not matter.
 std::string replaceRest(std::string_view s)
 {
-    static constexpr Entity kAmpersands[] = {
-        {"&#36;", "$"}, {"&#8217;", "'"}, {"&#38;", "+"}, {"&amp;", "+"}};
+    static constexpr Entity kAmpersands[] = {{"&#36;", "$"}, {"&#8217;", "'"}, {"&#38;", "+"}, {"&amp;", "+"}};
     std::string out;
     out.reserve(s.size());
     for (std::size_t pos = 0; pos < s.size();) {

@@ -37,15 +37,15 @@ gboolean onWidgetMapped(GSignalInvocationHint*, guint count, const GValue* param
         exposeTree(widget, nullptr);
     else
         exposeOwnId(widget);
-    return TRUE;  // stay installed
+    return TRUE; // stay installed
 }
 
 } // namespace
 
 std::string accessibleIdForName(std::string_view widgetName, std::string_view typeName)
 {
-    if (widgetName.empty() || widgetName == typeName || widgetName.starts_with("Gtk") ||
-        widgetName.starts_with("gtkmm__"))
+    if (widgetName.empty() || widgetName == typeName || widgetName.starts_with("Gtk")
+        || widgetName.starts_with("gtkmm__"))
         return {};
     std::string id;
     id.reserve(widgetName.size());

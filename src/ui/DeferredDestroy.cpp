@@ -22,9 +22,9 @@ void DeferredDestroy::scheduleIfIdle()
     Glib::signal_idle().connect_once([this] {
         scheduled_ = false;
         if (depth_ != 0)
-            return;  // the running handler's Scope reschedules on exit
+            return; // the running handler's Scope reschedules on exit
         const auto destroy = destroy_;
-        destroy();  // deletes the window, and this object with it
+        destroy(); // deletes the window, and this object with it
     });
 }
 

@@ -16,8 +16,8 @@ inline bool runMainLoopUntil(const std::function<bool()>& done, std::chrono::mil
 {
     const auto end = std::chrono::steady_clock::now() + limit;
     while (!done() && std::chrono::steady_clock::now() < end) {
-        const guint tick = g_timeout_add(static_cast<guint>(wakeUp.count()), [](gpointer) { return G_SOURCE_REMOVE; },
-                                         nullptr);
+        const guint tick = g_timeout_add(
+            static_cast<guint>(wakeUp.count()), [](gpointer) { return G_SOURCE_REMOVE; }, nullptr);
         g_main_context_iteration(nullptr, TRUE);
         if (GSource* source = g_main_context_find_source_by_id(nullptr, tick))
             g_source_destroy(source);

@@ -10,8 +10,7 @@ namespace zelvo::ui {
 // picture, with the busy pointer over it. Used by the splashes.
 class PictureWindow : public Gtk::Window {
 public:
-    PictureWindow(const std::string& resourcePath, double widthTwips, double heightTwips,
-                  double pictureHeightTwips);
+    PictureWindow(const std::string& resourcePath, double widthTwips, double heightTwips, double pictureHeightTwips);
 
 protected:
     void on_realize() override;

@@ -85,14 +85,15 @@ TEST(BundledResources, EveryResourceTheProgramNamesIsBundled)
 {
     const std::set<std::string> named = namedResources();
     // The reading of the sources itself works: these are named in known places.
-    for (const char* known : {"pictures/startup.jpg", "pictures/exit.jpg", "pictures/picture.jpg",
-                              "site/start.htm", "site/ZelvoStatus.htm", "site/ZelvoHelp/ZelvoHelp4Pro.htm"})
+    for (const char* known : {"pictures/startup.jpg", "pictures/exit.jpg", "pictures/picture.jpg", "site/start.htm",
+                              "site/ZelvoStatus.htm", "site/ZelvoHelp/ZelvoHelp4Pro.htm"})
         EXPECT_TRUE(named.count(kResourceRoot + std::string(known))) << known;
 
     // The update archive is asked for only when the status page names a newer
     // release than this one, which the bundled status page never does.
     const std::string archive = kResourceRoot + std::string("site/ZelvoQV.zip");
-    const std::optional<int> bundledRelease = releaseNumberFromStatusPage(bundled(kResourceRoot + std::string("site/ZelvoStatus.htm")));
+    const std::optional<int> bundledRelease =
+        releaseNumberFromStatusPage(bundled(kResourceRoot + std::string("site/ZelvoStatus.htm")));
     ASSERT_TRUE(bundledRelease);
     EXPECT_LE(*bundledRelease, kRunningRelease);
 

@@ -52,12 +52,9 @@ TEST(CommandLine, BadOptionsAreErrorsThatNameThem)
         Args args;
         const char* error;
     } cases[] = {
-        {{"--frobnicate"}, "unknown option --frobnicate"},
-        {{"http://127.0.0.1/", "-x"}, "unknown option -x"},
-        {{"--help", "--bogus"}, "unknown option --bogus"},
-        {{"--versions"}, "unknown option --versions"},
-        {{"--display"}, "missing value for --display"},
-        {{"--\xFF"}, "unknown option --\xEF\xBF\xBD"},
+        {{"--frobnicate"}, "unknown option --frobnicate"}, {{"http://127.0.0.1/", "-x"}, "unknown option -x"},
+        {{"--help", "--bogus"}, "unknown option --bogus"}, {{"--versions"}, "unknown option --versions"},
+        {{"--display"}, "missing value for --display"},    {{"--\xFF"}, "unknown option --\xEF\xBF\xBD"},
     };
     for (const auto& c : cases) {
         const CommandLine line = ParseCommandLine(c.args);

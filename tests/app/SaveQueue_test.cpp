@@ -80,7 +80,7 @@ TEST(SaveQueue, SavesAskedForDuringASaveBecomeExactlyOneMoreWithTheNewestData)
     queue.post(tagged("first"));
     ASSERT_TRUE(writer.waitForWrites(1));
     for (const char* tag : {"second", "third", "fourth"})
-        queue.post(tagged(tag));  // returns at once although the first save is held
+        queue.post(tagged(tag)); // returns at once although the first save is held
     writer.release();
     queue.finish();
     const auto writes = writer.writes();
@@ -88,7 +88,7 @@ TEST(SaveQueue, SavesAskedForDuringASaveBecomeExactlyOneMoreWithTheNewestData)
     for (const auto& w : writes)
         EXPECT_NE(w.thread, std::this_thread::get_id()) << "a save ran on the asking thread";
 
-    queue.post(tagged("later"));  // an idle queue saves again
+    queue.post(tagged("later")); // an idle queue saves again
     queue.finish();
     EXPECT_EQ(tags(writer.writes()).back(), "later");
 }
@@ -167,7 +167,8 @@ TEST(SaveQueue, ShutDownLeavesTheNewestDataOnDiskAndNoTemporaryFile)
         for (int i = 0; i < 200; ++i) {
             data.MagicBookmarks.push_back({"Entry " + std::to_string(i), "http://" + std::to_string(i) + ".example/"});
             data.LastMagicBookmarkIndex = i;
-            data.TopBar[static_cast<std::size_t>(i % kBookmarkSlots)] = {"slot " + std::to_string(i), "http://bar.example/"};
+            data.TopBar[static_cast<std::size_t>(i % kBookmarkSlots)] = {"slot " + std::to_string(i),
+                                                                         "http://bar.example/"};
             queue.post({data, SaveFiles::All});
         }
         data.Notes = "last words";

@@ -18,9 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kFiles[] = {UserDataStore::kCaptionsFile, UserDataStore::kNotesFile,
-                                       UserDataStore::kZipFile, UserDataStore::kCounterFile,
-                                       UserDataStore::kMagicBookmarksFile};
+constexpr std::string_view kFiles[] = {UserDataStore::kCaptionsFile, UserDataStore::kNotesFile, UserDataStore::kZipFile,
+                                       UserDataStore::kCounterFile, UserDataStore::kMagicBookmarksFile};
 
 UserData state(char tag, int magicBookmarks, int notesLines)
 {

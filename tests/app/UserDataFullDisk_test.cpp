@@ -21,9 +21,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kFiles[] = {UserDataStore::kCaptionsFile, UserDataStore::kNotesFile,
-                                       UserDataStore::kZipFile, UserDataStore::kCounterFile,
-                                       UserDataStore::kMagicBookmarksFile};
+constexpr std::string_view kFiles[] = {UserDataStore::kCaptionsFile, UserDataStore::kNotesFile, UserDataStore::kZipFile,
+                                       UserDataStore::kCounterFile, UserDataStore::kMagicBookmarksFile};
 constexpr std::string_view kFiller = "filler";
 
 UserData state(char tag, int magicBookmarks, int notesLines)
@@ -35,7 +34,8 @@ UserData state(char tag, int magicBookmarks, int notesLines)
         data.Notes += (i ? "\r\n" : "") + std::string(60, tag);
     data.ZipCode = std::string(5, tag);
     for (int i = 0; i < magicBookmarks; ++i)
-        data.MagicBookmarks.push_back({std::string(1, tag) + std::to_string(i), "http://" + std::to_string(i) + ".example/"});
+        data.MagicBookmarks.push_back(
+            {std::string(1, tag) + std::to_string(i), "http://" + std::to_string(i) + ".example/"});
     data.LastMagicBookmarkIndex = magicBookmarks - 1;
     return data;
 }
@@ -82,7 +82,8 @@ protected:
         if (const std::string why = enterPrivateMountNamespace(); !why.empty())
             GTEST_SKIP() << "no mount namespace of our own: " << why;
         if (::mount("zelvo-full-disk", mountPoint.path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
-                    "size=1m,nr_inodes=16,mode=0700") != 0)
+                    "size=1m,nr_inodes=16,mode=0700")
+            != 0)
             GTEST_SKIP() << "cannot mount a tmpfs: " << std::strerror(errno);
         mounted = true;
     }
@@ -95,7 +96,7 @@ protected:
     fs::path dir() const { return mountPoint.path(); }
     std::uint64_t freeBytes() const
     {
-        struct statvfs s{};
+        struct statvfs s {};
         ::statvfs(dir().c_str(), &s);
         return static_cast<std::uint64_t>(s.f_bavail) * s.f_frsize;
     }
@@ -118,7 +119,7 @@ protected:
     void useNoInodesBut(int leave)
     {
         for (int i = 0;; ++i) {
-            struct statvfs s{};
+            struct statvfs s {};
             ::statvfs(dir().c_str(), &s);
             if (s.f_favail <= static_cast<fsfilcnt_t>(leave))
                 return;
@@ -159,7 +160,7 @@ protected:
 TEST_F(FullDisk, EveryFileStaysWholeOldOrNewWhereverTheSpaceEnds)
 {
     const UserData before = state('a', 40, 20);
-    const UserData after = state('b', 2000, 600);  // about 90 KB
+    const UserData after = state('b', 2000, 600); // about 90 KB
     const auto bytesBefore = savedBytes(before);
     const auto bytesAfter = savedBytes(after);
     const UserDataStore store{DataDirectory(dir())};

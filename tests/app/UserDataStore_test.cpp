@@ -43,8 +43,8 @@ protected:
     UserData threeMagicBookmarks() const
     {
         UserData data;
-        data.MagicBookmarks = {{"One", "http://one.example/"}, {"Two", "http://two.example/"},
-                               {"Three", "http://three.example/"}};
+        data.MagicBookmarks = {
+            {"One", "http://one.example/"}, {"Two", "http://two.example/"}, {"Three", "http://three.example/"}};
         data.LastMagicBookmarkIndex = 2;
         return data;
     }
@@ -100,11 +100,14 @@ TEST_F(UserDataStoreTest, BarsAreSavedSlotBySlotTopThenBottom)
 
 TEST_F(UserDataStoreTest, LongCaptionShowsShortenedOnTheLabelAndIsSavedWhole)
 {
-    const std::string caption = "\xC3\xA9" "bcdefghijklmnopqrst"; // 20 characters, 21 bytes
+    const std::string caption = "\xC3\xA9"
+                                "bcdefghijklmnopqrst"; // 20 characters, 21 bytes
     put("CaptionsQV.dll", caption + "\r\nhttp://x.example/\r\n" + repeatLine("", 102));
     UserData data;
     const BookmarkBarLabels labels = store.LoadBookmarkBars(data);
-    EXPECT_EQ(labels.top[0], "\xC3\xA9" "bcdefghijklmno...");
+    EXPECT_EQ(labels.top[0],
+              "\xC3\xA9"
+              "bcdefghijklmno...");
     EXPECT_EQ(data.TopBar[0].caption, caption);
     ASSERT_TRUE(store.SaveUserData(data).ok());
     EXPECT_EQ(content("CaptionsQV.dll").substr(0, caption.size() + 2), caption + "\r\n");
@@ -167,7 +170,7 @@ TEST_F(UserDataStoreTest, NotesCutShortAreKeptOnDiskUntilEdited)
     ASSERT_TRUE(store.SaveNotesAndZip(data).ok());
     EXPECT_EQ(content("NotesQV.dll"), big);
 
-    data.KeepNotesFile = false;  // the user edited them: what they see is written
+    data.KeepNotesFile = false; // the user edited them: what they see is written
     data.Notes = "edited";
     ASSERT_TRUE(store.SaveNotesAndZip(data).ok());
     EXPECT_EQ(content("NotesQV.dll"), "edited\r\n");
@@ -214,8 +217,9 @@ TEST_F(UserDataStoreTest, UneditedNotesComeBackByteForByte)
 TEST_F(UserDataStoreTest, ZipCodeReadsByTheFieldRuleAndRoundTrips)
 {
     const std::pair<std::string, std::string> cases[] = {
-        {" 10001 \r\n", "10001"}, {"10001\r\n", "10001"}, {"\"90210\"\r\n", "90210"},
-        {"12345,678\r\n", "12345"}, {"\r\n", ""}, {"", "10001"}, {"SW1A 1AA\r\n", "SW1A 1AA"},
+        {" 10001 \r\n", "10001"},     {"10001\r\n", "10001"}, {"\"90210\"\r\n", "90210"},
+        {"12345,678\r\n", "12345"},   {"\r\n", ""},           {"", "10001"},
+        {"SW1A 1AA\r\n", "SW1A 1AA"},
     };
     for (const auto& [file, zip] : cases) {
         put("ZipQV.dll", file);
@@ -256,16 +260,14 @@ TEST_F(UserDataStoreTest, CounterAndMagicBookmarksFileDisagreeing)
         MagicBookmarkIndex index;
     };
     const Case cases[] = {
-        {" 1 \r\n", fourEntries, 2, 1},            // more entries than announced
-        {"-1 \r\n", fourEntries, 0, -1},           // "-1 " reads nothing
-        {" 9 \r\n", fourEntries, 4, 3},            // fewer entries than announced
-        {"\r\n", fourEntries, 1, 0},               // unset counts as 0
-        {std::nullopt, "", 0, std::nullopt},       // unset and nothing read stays unset
-        {"\r\n", "", 0, std::nullopt},
-        {" 3 \r\n", "A\r\na\r\nB\r\n", 2, 1},      // caption without address
-        {"lots\r\n", fourEntries, 0, -1},          // not a number reads nothing
-        {"-7 \r\n", fourEntries, 0, -1},
-        {" 99999999999 \r\n", fourEntries, 4, 3},
+        {" 1 \r\n", fourEntries, 2, 1}, // more entries than announced
+        {"-1 \r\n", fourEntries, 0, -1}, // "-1 " reads nothing
+        {" 9 \r\n", fourEntries, 4, 3}, // fewer entries than announced
+        {"\r\n", fourEntries, 1, 0}, // unset counts as 0
+        {std::nullopt, "", 0, std::nullopt}, // unset and nothing read stays unset
+        {"\r\n", "", 0, std::nullopt},       {" 3 \r\n", "A\r\na\r\nB\r\n", 2, 1}, // caption without address
+        {"lots\r\n", fourEntries, 0, -1}, // not a number reads nothing
+        {"-7 \r\n", fourEntries, 0, -1},     {" 99999999999 \r\n", fourEntries, 4, 3},
     };
     for (const Case& c : cases) {
         fs::remove(file("MBCounter.dll"));
@@ -293,7 +295,7 @@ TEST_F(UserDataStoreTest, MagicBookmarksTooltipStaysOnTheLastAddressRead)
         {" 2 \r\n", "One\r\nhttp://one/\r\nTwo\r\nhttp://two/\r\nThree\r\n", "http://two/"},
         {" 2 \r\n", "One\r\nhttp://one/\r\nTwo\r\nhttp://two/\r\nThree", "http://two/"},
         {" 0 \r\n", "One\r\n", std::nullopt},
-        {" 1 \r\n", "One\r\nhttp://one/\r\nTwo\r\n\r\n", ""},  // an empty address line was read
+        {" 1 \r\n", "One\r\nhttp://one/\r\nTwo\r\n\r\n", ""}, // an empty address line was read
         {" 1 \r\n", "One\r\nhttp://one/\r\nTwo\r\nhttp://two/", "http://two/"},
         {" 5 \r\n", "One\r\nhttp://one/\r\n", "http://one/"},
     };
@@ -330,11 +332,15 @@ TEST_F(UserDataStoreTest, FilesFromTheWindowsProgramAreReadAsWindows1252)
     put("CaptionsQV.dll", "Caf\xE9\r\nhttp://caf\xE9.example/\r\n");
     put("NotesQV.dll", "\x93quoted\x94 \x80 5\r\n");
     put("MBCounter.dll", " 0 \r\n");
-    put("MBQV.dll", "Stra\xDF" "e\r\nhttp://x.example/\r\n");
+    put("MBQV.dll",
+        "Stra\xDF"
+        "e\r\nhttp://x.example/\r\n");
     const UserData data = store.LoadAll();
     EXPECT_EQ(data.TopBar[0].caption, "Caf\xC3\xA9");
     EXPECT_EQ(data.Notes, "\xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x82\xAC 5");
-    EXPECT_EQ(data.MagicBookmarks[0].caption, "Stra\xC3\x9F" "e");
+    EXPECT_EQ(data.MagicBookmarks[0].caption,
+              "Stra\xC3\x9F"
+              "e");
     ASSERT_TRUE(store.SaveUserData(data).ok());
     EXPECT_EQ(content("CaptionsQV.dll").substr(0, 7), "Caf\xC3\xA9\r\n");
 }

@@ -91,7 +91,8 @@ TEST(DataFileText, WriterFollowsTheNumberConventionAndKeepsLinesApart)
     out.field(" padded");
     out.field("plain");
     out.text("a\r\nb");
-    EXPECT_EQ(out.take(), " 4 \r\n 0 \r\n-1 \r\n\r\ncap\ntion\nwith lf\r\n\"a,b\"\r\n\" padded\"\r\nplain\r\na\r\nb\r\n");
+    EXPECT_EQ(out.take(),
+              " 4 \r\n 0 \r\n-1 \r\n\r\ncap\ntion\nwith lf\r\n\"a,b\"\r\n\" padded\"\r\nplain\r\na\r\nb\r\n");
 }
 
 TEST(DataFileText, WriterNeverProducesInvalidUtf8)

@@ -27,7 +27,7 @@ TEST_F(StallRecorderTest, OnlyIterationsOverSixteenMillisecondsAreStallsAndNamed
 {
     recorder.startScenario("clicks");
     recorder.iterationStarted(t(0));
-    recorder.iterationEnded(t(16));  // exactly a frame: no stall
+    recorder.iterationEnded(t(16)); // exactly a frame: no stall
     recorder.iterationStarted(t(100));
     recorder.enter("event button-press BM1", t(101));
     recorder.enter("SaveUserData", t(103));
@@ -60,7 +60,7 @@ TEST_F(StallRecorderTest, AScopeAcrossANestedLoopIsChargedPerIteration)
 {
     recorder.iterationStarted(t(0));
     recorder.enter("load sequence", t(0));
-    recorder.iterationEnded(t(20));  // the nested loop looks at its sources
+    recorder.iterationEnded(t(20)); // the nested loop looks at its sources
     recorder.iterationStarted(t(500));
     recorder.iterationEnded(t(502));
     recorder.iterationStarted(t(600));
@@ -86,7 +86,7 @@ TEST_F(StallRecorderTest, EachScenarioKeepsItsOwnFigures)
         recorder.iterationEnded(t(101 + 10 * i));
     }
     const auto all = recorder.figures();
-    ASSERT_EQ(all.size(), 3u);  // "start", then the two
+    ASSERT_EQ(all.size(), 3u); // "start", then the two
     EXPECT_EQ(all[1].stalls.size(), 1u);
     EXPECT_NEAR(all[1].longestMs, 40, 0.01);
     EXPECT_EQ(all[2].iterations, 10u);
@@ -104,7 +104,7 @@ TEST(StallPercentile, NearestRank)
     for (int i = 1; i <= 100; ++i)
         hundred.push_back(static_cast<float>(i));
     std::vector<float> thousand(1000, 1.0f);
-    thousand[3] = 50;  // one in a thousand lies above the 99th percentile
+    thousand[3] = 50; // one in a thousand lies above the 99th percentile
     thousand[7] = 60;
     const Case cases[] = {{{}, 0}, {{5}, 5}, {hundred, 99}, {thousand, 1}};
     for (const Case& c : cases)
@@ -114,7 +114,7 @@ TEST(StallPercentile, NearestRank)
 TEST(StallScope, OnlyTheMainThreadsScopesReachTheActiveRecorder)
 {
     {
-        const Scope off("nothing records this");  // no recorder: does nothing
+        const Scope off("nothing records this"); // no recorder: does nothing
     }
     Recorder recorder;
     setActiveRecorder(&recorder);

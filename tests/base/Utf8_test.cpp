@@ -10,7 +10,11 @@ TEST(Utf8, CountsCodePointsNotBytes)
     EXPECT_EQ(length("h\xC3\xA9llo"), 5u);
     EXPECT_EQ(length("\xF0\x9F\x98\x80x"), 2u);
     EXPECT_EQ(left("\xC3\xA9\xC3\xA9\xC3\xA9", 2), "\xC3\xA9\xC3\xA9");
-    EXPECT_EQ(mid("ab\xC3\xA9" "cd", 2, 2), "\xC3\xA9" "c");
+    EXPECT_EQ(mid("ab\xC3\xA9"
+                  "cd",
+                  2, 2),
+              "\xC3\xA9"
+              "c");
 }
 
 TEST(Utf8, StrayBytesCountAsOneCharacterAndNeverSplitASequence)

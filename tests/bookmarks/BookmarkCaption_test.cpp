@@ -145,7 +145,10 @@ TEST(BookmarkCaption, RemaindersHoldNineHundredNinetyNineCharacters)
 TEST(BookmarkCaption, DamagedTextGivesValidUtf8)
 {
     expectCaptions({
-        {"http://www.\xFF\xFE" "ab.com/", "\xEF\xBF\xBD\xEF\xBF\xBD" "ab"},
+        {"http://www.\xFF\xFE"
+         "ab.com/",
+         "\xEF\xBF\xBD\xEF\xBF\xBD"
+         "ab"},
         {"http://www.abcdefghijklmn\xE2\x82.org/", "Abcdefghijklmn\xEF\xBF\xBD..."},
         {"file:///x/\xC3", "\xEF\xBF\xBD"},
         {std::string("http://www.ex\0ample.org/", 24), std::string("Ex\0ample", 8)},
@@ -178,9 +181,32 @@ TEST(BookmarkCaption, ShortenCaptionCountsCharacters)
 TEST(BookmarkCaption, AnyInputGivesShortValidUtf8)
 {
     const std::vector<std::string> pieces = {
-        ".", "/", "\\", ":", " ", "w", "W", "www.", "WWW.", "%20", "%", "2", "0", "a", "Z",
-        "http://", "file:///", "\xC3\xA9", "\xE6\xBC\xA2", "\xF0\x9F\x98\x80", "\xFF", "\xC3",
-        "\xE2\x82", std::string(1, '\0'), "\xC3\x9F", "\xC4\xB1",
+        ".",
+        "/",
+        "\\",
+        ":",
+        " ",
+        "w",
+        "W",
+        "www.",
+        "WWW.",
+        "%20",
+        "%",
+        "2",
+        "0",
+        "a",
+        "Z",
+        "http://",
+        "file:///",
+        "\xC3\xA9",
+        "\xE6\xBC\xA2",
+        "\xF0\x9F\x98\x80",
+        "\xFF",
+        "\xC3",
+        "\xE2\x82",
+        std::string(1, '\0'),
+        "\xC3\x9F",
+        "\xC4\xB1",
     };
     std::mt19937 random(20240611);
     std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);

@@ -48,8 +48,7 @@ TEST_F(MagicBookmarksTest, DeleteTheMiddleOfThree)
     EXPECT_EQ(magic.Delete(), 1);
     EXPECT_EQ(magic.LastMagicBookmarkIndex(), 1);
     EXPECT_EQ(magic.SelectedMagicBookmark(), 1);
-    EXPECT_EQ(magic.Table(),
-              (MagicBookmarkTable{{"One", "http://www.one.org/"}, {"Three", "http://www.three.org/"}}));
+    EXPECT_EQ(magic.Table(), (MagicBookmarkTable{{"One", "http://www.one.org/"}, {"Three", "http://www.three.org/"}}));
 
     // The selection is kept, so a second delete takes the entry that moved up.
     EXPECT_EQ(magic.Delete(), 1);
@@ -136,9 +135,8 @@ TEST(MagicAddButtons, EnableRule)
         MagicAddButtonsEnabled expected;
     };
     const Row rows[] = {
-        {true, false, true, {true, false}},   {true, false, false, {false, false}},
-        {true, true, false, {true, true}},    {true, true, true, {true, true}},
-        {false, true, true, {false, true}},   {false, true, false, {false, true}},
+        {true, false, true, {true, false}},   {true, false, false, {false, false}}, {true, true, false, {true, true}},
+        {true, true, true, {true, true}},     {false, true, true, {false, true}},   {false, true, false, {false, true}},
         {false, false, true, {false, false}},
     };
     for (const Row& r : rows)

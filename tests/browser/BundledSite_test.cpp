@@ -18,7 +18,7 @@ TEST(BundledSite, MapsAddressesToResourcesAndRefusesEscapes)
 {
     struct Case {
         const char* uri;
-        const char* resource;  // nullptr: refused
+        const char* resource; // nullptr: refused
     };
     const Case cases[] = {
         {"zelvo-site://velmarch/ZelvoStatus.htm", "/org/zelvo/Zelvo/site/ZelvoStatus.htm"},

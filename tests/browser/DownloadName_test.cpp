@@ -39,9 +39,8 @@ TEST(DownloadName, FindsTheExtensionToKeepTogether)
         const char* name;
         const char* ext;
     } const cases[] = {
-        {"a.txt", ".txt"},      {"a.tar.gz", ".tar.gz"}, {"a.TAR.xz", ".TAR.xz"}, {"noext", ""},
-        {".hidden", ""},        {"v2.0 final", ""},      {"x.verylongextension1", ""},
-        {".tar.gz", ".gz"},     {"a.b.c", ".c"},
+        {"a.txt", ".txt"},  {"a.tar.gz", ".tar.gz"},      {"a.TAR.xz", ".TAR.xz"}, {"noext", ""},   {".hidden", ""},
+        {"v2.0 final", ""}, {"x.verylongextension1", ""}, {".tar.gz", ".gz"},      {"a.b.c", ".c"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(downloadExtension(c.name), c.ext) << "name: '" << c.name << "'";
@@ -51,7 +50,7 @@ TEST(DownloadName, CapsLongNamesKeepingTheExtensionAndWholeCharacters)
 {
     std::string stem;
     for (int i = 0; i < 150; ++i)
-        stem += "\xC3\xA9";  // 300 bytes of two-byte characters
+        stem += "\xC3\xA9"; // 300 bytes of two-byte characters
     const std::string name = sanitizeDownloadName(stem + ".tar.gz");
     EXPECT_LE(name.size(), kMaxDownloadNameBytes);
     EXPECT_TRUE(utf8::isValid(name));

@@ -64,8 +64,8 @@ void expectSidebar(Places& p, const Scene& s)
 
 // A strip's bar, title and address box; a bar at or below `hideAt` gives its
 // room to the box.
-void expectStrip(Places& p, const Scene& s, ControlId bar, ControlId title, ControlId box, double boxTop,
-                 double barTop, double hideAt)
+void expectStrip(Places& p, const Scene& s, ControlId bar, ControlId title, ControlId box, double boxTop, double barTop,
+                 double hideAt)
 {
     const double barWidth = s.w - 7150;
     const double boxWidth = barWidth <= hideAt ? (s.w - 1275) - 3000 : 3000;
@@ -170,8 +170,8 @@ MainWindowLayout reach(const Scene& s, bool startAtSceneSize)
 TEST(LayoutResultingPlaces, MatchTheTableOverAGridOfSizes)
 {
     const double widths[] = {7150, 7200, 7250, 7275, 7649, 7650, 7651, 8000, 9001, 12000, 15360, 19200, 38400, 7777.5};
-    const double heights[] = {2400, 2401, 4000, 9250, 9251, 10300, 10301, 10800, 11520, 12500,
-                              12850, 13300, 13650, 13651, 16200, 21600, 40000, 11521};
+    const double heights[] = {2400,  2401,  4000,  9250,  9251,  10300, 10301, 10800, 11520,
+                              12500, 12850, 13300, 13650, 13651, 16200, 21600, 40000, 11521};
     int scenes = 0;
     for (const PaneLayout layout : {PaneLayout::TopOnly, PaneLayout::BothPanes, PaneLayout::BottomOnly})
         for (const bool open : {false, true})
@@ -213,18 +213,14 @@ public:
 
     double size()
     {
-        static const double special[] = {-15000, -1, 0, 1, 100, 364, 365, 366, 525, 1000, 1074, 1075, 1175,
-                                         1599, 1600, 2050, 2399, 2400, 2819, 2820, 4000, 4001, 7150, 7250,
-                                         7650, 9250, 12850, 13650, 15360, 40000};
+        static const double special[] = {-15000, -1,   0,    1,    100,  364,  365,   366,   525,   1000,
+                                         1074,   1075, 1175, 1599, 1600, 2050, 2399,  2400,  2819,  2820,
+                                         4000,   4001, 7150, 7250, 7650, 9250, 12850, 13650, 15360, 40000};
         switch (pick(4)) {
-        case 0:
-            return special[pick(std::size(special))];
-        case 1:
-            return static_cast<double>(pick(3000));
-        case 2:
-            return static_cast<double>(pick(40001)) + 0.5 * static_cast<double>(pick(2));
-        default:
-            return static_cast<double>(pick(42001)) - 2000;
+        case 0: return special[pick(std::size(special))];
+        case 1: return static_cast<double>(pick(3000));
+        case 2: return static_cast<double>(pick(40001)) + 0.5 * static_cast<double>(pick(2));
+        default: return static_cast<double>(pick(42001)) - 2000;
         }
     }
     std::size_t pick(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(rng_); }
@@ -274,19 +270,13 @@ TEST(LayoutRandomSequences, NeverLoseBothPanesOrBothButtons)
                 log << "resize " << size.width << "x" << size.height << "; ";
                 m.LayoutMainWindow();
                 break;
-            case 2:
-                log << "split " << m.ClickSplit() << "; ";
-                break;
-            case 3:
-                log << "mergeUp " << m.ClickMergeUp() << "; ";
-                break;
+            case 2: log << "split " << m.ClickSplit() << "; "; break;
+            case 3: log << "mergeUp " << m.ClickMergeUp() << "; "; break;
             case 4:
                 log << (m.SidebarOpen() ? "close; " : "open; ");
                 m.SidebarOpen() ? m.CloseSidebar() : m.OpenSidebar();
                 break;
-            case 5:
-                m.PlaceZoomArrows();
-                break;
+            case 5: m.PlaceZoomArrows(); break;
             default:
                 // The size changes and a click arrives before the Resize.
                 size = {r.size(), r.size()};
@@ -315,15 +305,9 @@ TEST(LayoutRandomSequences, TwoPassesAtAUsableSizeAlwaysGiveTheTable)
                 size = {r.size(), r.size()};
                 m.LayoutMainWindow();
                 break;
-            case 1:
-                m.ClickSplit();
-                break;
-            case 2:
-                m.ClickMergeUp();
-                break;
-            default:
-                m.SidebarOpen() ? m.CloseSidebar() : m.OpenSidebar();
-                break;
+            case 1: m.ClickSplit(); break;
+            case 2: m.ClickMergeUp(); break;
+            default: m.SidebarOpen() ? m.CloseSidebar() : m.OpenSidebar(); break;
             }
         }
         size = {7150 + static_cast<double>(r.pick(30000)), 2400 + static_cast<double>(r.pick(30000))};

@@ -108,14 +108,10 @@ TEST_F(MainWindowLayoutTest, ShortWindowsHideTheLowerGadgets)
     };
     // Each row starts from the start-up place (FrameSidebar 15000, notes 3150 high).
     const Case cases[] = {
-        {13000, false, true, true, true, true},
-        {13650, false, true, true, true, true},
-        {13651, true, true, true, true, true},
-        {12500, true, false, true, true, true},
-        {10800, true, false, false, true, true},
-        {10500, true, false, false, true, true},
-        {10300, true, false, false, false, true},
-        {9251, true, false, false, false, true},
+        {13000, false, true, true, true, true},   {13650, false, true, true, true, true},
+        {13651, true, true, true, true, true},    {12500, true, false, true, true, true},
+        {10800, true, false, false, true, true},  {10500, true, false, false, true, true},
+        {10300, true, false, false, false, true}, {9251, true, false, false, false, true},
         {9250, true, false, false, false, false},
     };
     for (const Case& c : cases) {
@@ -248,8 +244,8 @@ TEST_F(MainWindowLayoutTest, SplitFromTheBottomShowsBothPanesAgain)
     ASSERT_FALSE(m.ClickSplit()); // hidden: cannot be clicked
     ASSERT_TRUE(m.ClickMergeUp());
     EXPECT_EQ(m.ReadPaneLayout(), PaneLayout::BothPanes);
-    for (const ControlId id : {C::brw1, C::brw2, C::tb1, C::tb2, C::Add1, C::Add2, C::BM1, C::BM2,
-                               C::cmdSplit, C::cmdMergeUp, C::up1, C::down1})
+    for (const ControlId id : {C::brw1, C::brw2, C::tb1, C::tb2, C::Add1, C::Add2, C::BM1, C::BM2, C::cmdSplit,
+                               C::cmdMergeUp, C::up1, C::down1})
         EXPECT_TRUE(m[id].visible) << controlName(id);
     EXPECT_EQ(m[C::cmdSplit].caption, "Merge");
     EXPECT_EQ(m[C::cmdMergeUp].caption, "Merge");

@@ -18,10 +18,10 @@ TEST(PaneLogic, AddressBoxSearchesWordsAndNavigatesAddressesAsTyped)
     constexpr const char* kSearch = "http://127.0.0.1:9/";
     const struct {
         const char* typed;
-        const char* expected;  // nullptr: nothing to navigate
+        const char* expected; // nullptr: nothing to navigate
     } cases[] = {
         {"", nullptr},
-        {"   ", "   "},  // the engine refuses it; no empty search
+        {"   ", "   "}, // the engine refuses it; no empty search
         {"hello world", "http://127.0.0.1:9/search?hl=en&q=hello%20world"},
         {" a b ", "http://127.0.0.1:9/search?hl=en&q=a%20b"},
         {"example", "http://127.0.0.1:9/search?hl=en&q=example"},
@@ -66,7 +66,7 @@ TEST(PaneLogic, ZoomStepsStopAtBothEnds)
         ZoomDirection direction;
         int next;
     } cases[] = {
-        {2, ZoomDirection::In, 3}, {4, ZoomDirection::In, 4}, {7, ZoomDirection::In, 4},
+        {2, ZoomDirection::In, 3},  {4, ZoomDirection::In, 4},  {7, ZoomDirection::In, 4},
         {0, ZoomDirection::Out, 0}, {3, ZoomDirection::Out, 2}, {-2, ZoomDirection::Out, 0},
     };
     for (const auto& c : cases)

@@ -16,13 +16,13 @@ TEST(ProgressBarModel, ValuesOfProgressEvents)
         {-1, 0, 70, 0},
         {5000, 10000, 7, 50},
         {30, 0, 7, 30},
-        {500, 0, 7, 7},        // refused: keeps the old value
+        {500, 0, 7, 7}, // refused: keeps the old value
         {0, 10000, 7, 0},
         {10000, 10000, 7, 100},
         {10001, 10000, 7, 100}, // 100.01 rounds to 100
-        {10100, 10000, 7, 7},   // 101: refused
-        {1, 8, 7, 12},          // 12.5 rounds half to even
-        {3, 8, 7, 38},          // 37.5 rounds half to even
+        {10100, 10000, 7, 7}, // 101: refused
+        {1, 8, 7, 12}, // 12.5 rounds half to even
+        {3, 8, 7, 38}, // 37.5 rounds half to even
         {1, 3, 7, 33},
         {-5, 100, 7, 7},
         {50, -1, 7, 50},

@@ -11,7 +11,8 @@ namespace {
 // text around it joined up, and could even become a setting at the next start.
 TEST(SettingsRoundTrip, KeptLineWithACarriageReturnReadsBackTheSame)
 {
-    for (const std::string text : {"home_pa_page =c a\\b\\\\n \rme_pa_page =c a\ntext_\n", "home\r_page=http://127.0.0.1/x\n"}) {
+    for (const std::string text :
+         {"home_pa_page =c a\\b\\\\n \rme_pa_page =c a\ntext_\n", "home\r_page=http://127.0.0.1/x\n"}) {
         const SettingsText first = parseSettings(text);
         const SettingsText second = parseSettings(formatSettings(first));
         EXPECT_EQ(second.settings, first.settings) << text;

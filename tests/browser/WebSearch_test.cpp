@@ -7,7 +7,10 @@ namespace {
 
 TEST(WebSearch, TheWholeTextIsOneQueryValue)
 {
-    struct Case { const char* text; const char* query; };
+    struct Case {
+        const char* text;
+        const char* query;
+    };
     const Case cases[] = {
         {"", ""},
         {"zelvo", "zelvo"},
@@ -25,7 +28,8 @@ TEST(WebSearch, TheWholeTextIsOneQueryValue)
     };
     for (const Case& c : cases)
         EXPECT_EQ(webSearchAddress("http://127.0.0.1:8080", c.text),
-                  std::string("http://127.0.0.1:8080/search?hl=en&q=") + c.query) << c.text;
+                  std::string("http://127.0.0.1:8080/search?hl=en&q=") + c.query)
+            << c.text;
 }
 
 TEST(WebSearch, HostWithTrailingSlash)

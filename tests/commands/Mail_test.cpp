@@ -16,11 +16,16 @@ OutsideAddresses addresses()
 }
 
 const std::string kLine(47, '_');
-const std::string kSignature = "Emailed from Zelvo QV at www.maker.example\rThe world's fastest browser, and it's free!";
+const std::string kSignature =
+    "Emailed from Zelvo QV at www.maker.example\rThe world's fastest browser, and it's free!";
 
 TEST(Mail, PageMailBodies)
 {
-    struct Case { const char* address; MailFromPane pane; std::string body; };
+    struct Case {
+        const char* address;
+        MailFromPane pane;
+        std::string body;
+    };
     const Case cases[] = {
         {"http://a.example/x", MailFromPane::Top, "http://a.example/x\r\r\r\r\r" + kLine + "\r" + kSignature},
         {"http://a.example/x", MailFromPane::Bottom, "http://a.example/x\r\r\r\r\r" + kSignature},
@@ -41,7 +46,8 @@ TEST(Mail, SubmissionMail)
     EXPECT_EQ(mail.subject, "Dear sir, I want to place my link in Zelvo.");
     EXPECT_EQ(mail.body,
               "Included is a link to a non-obscene and virus/spyware free site. Also included is the graphic I "
-              "wish to use for the button.\rThank you.\rSincerely,\r\r\r" + kLine + "\r" + kSignature);
+              "wish to use for the button.\rThank you.\rSincerely,\r\r\r"
+                  + kLine + "\r" + kSignature);
 }
 
 TEST(Mail, LineBreaksForTheComposer)

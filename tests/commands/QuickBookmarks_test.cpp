@@ -27,7 +27,7 @@ TEST(QuickBookmarks, GridOfButtons)
         EXPECT_EQ(site, !b.address.empty());
         if (site) {
             EXPECT_TRUE(b.address.starts_with("https://") || b.address.starts_with("http://"));
-            EXPECT_EQ(b.address.find('/', b.address.find("//") + 2), std::string_view::npos);  // home page
+            EXPECT_EQ(b.address.find('/', b.address.find("//") + 2), std::string_view::npos); // home page
         }
     }
     EXPECT_EQ(names.size(), 28u);
@@ -35,7 +35,12 @@ TEST(QuickBookmarks, GridOfButtons)
 
 TEST(QuickBookmarks, SpotChecks)
 {
-    struct Case { int index; const char* name; const char* tooltip; QuickBookmarkAction action; };
+    struct Case {
+        int index;
+        const char* name;
+        const char* tooltip;
+        QuickBookmarkAction action;
+    };
     const Case cases[] = {
         {0, "cmdNews", "All the news", QuickBookmarkAction::OpenSite},
         {3, "Command3", "Get your site here now!", QuickBookmarkAction::ShowSubmissionRules},
@@ -58,11 +63,13 @@ TEST(QuickBookmarks, SpotChecks)
 
 TEST(QuickBookmarks, CentredOverTheMainWindow)
 {
-    struct Case { int left, top, width, height, ownW, ownH, x, y; };
+    struct Case {
+        int left, top, width, height, ownW, ownH, x, y;
+    };
     const Case cases[] = {
-        {0, 0, 19200, 14400, 8055, 3630, 5573, 5385},   // halves round away from zero
+        {0, 0, 19200, 14400, 8055, 3630, 5573, 5385}, // halves round away from zero
         {1500, 300, 8000, 4000, 8000, 4000, 1500, 300},
-        {0, 0, 3000, 2000, 8000, 4000, -2500, -1000},  // bigger than the main window
+        {0, 0, 3000, 2000, 8000, 4000, -2500, -1000}, // bigger than the main window
         {-120, -90, 1000, 600, 200, 100, 280, 160},
     };
     for (const Case& c : cases) {

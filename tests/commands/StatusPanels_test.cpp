@@ -7,7 +7,12 @@ namespace {
 
 TEST(StatusPanels, TableInOrder)
 {
-    struct Row { const char* key; const char* text; const char* tooltip; int width; };
+    struct Row {
+        const char* key;
+        const char* text;
+        const char* tooltip;
+        int width;
+    };
     const Row rows[] = {
         {"ClearBooks", "Clear Bookmarks ", "Click here to erase all saved bookmarks", 1860},
         {"Internet", "Internet Options ", "Click here to change all internet options", 1890},
@@ -31,14 +36,24 @@ TEST(StatusPanels, TableInOrder)
 
 TEST(StatusPanels, DispatcherIgnoresCase)
 {
-    struct Case { const char* key; StatusCommand command; };
+    struct Case {
+        const char* key;
+        StatusCommand command;
+    };
     const Case cases[] = {
-        {"QL", StatusCommand::QuickBookmarks}, {"ql", StatusCommand::QuickBookmarks},
-        {"Help", StatusCommand::Help}, {"HELP", StatusCommand::Help},
-        {"Internet", StatusCommand::InternetOptions}, {"Donate", StatusCommand::TipJar},
-        {"Email", StatusCommand::EmailPage}, {"status", StatusCommand::UpdateStatus},
-        {"ClearBooks", StatusCommand::ClearBookmarks}, {"Clearbooks", StatusCommand::ClearBookmarks},
-        {"PBar", StatusCommand::None}, {"", StatusCommand::None}, {"Help ", StatusCommand::None},
+        {"QL", StatusCommand::QuickBookmarks},
+        {"ql", StatusCommand::QuickBookmarks},
+        {"Help", StatusCommand::Help},
+        {"HELP", StatusCommand::Help},
+        {"Internet", StatusCommand::InternetOptions},
+        {"Donate", StatusCommand::TipJar},
+        {"Email", StatusCommand::EmailPage},
+        {"status", StatusCommand::UpdateStatus},
+        {"ClearBooks", StatusCommand::ClearBookmarks},
+        {"Clearbooks", StatusCommand::ClearBookmarks},
+        {"PBar", StatusCommand::None},
+        {"", StatusCommand::None},
+        {"Help ", StatusCommand::None},
         {"Q", StatusCommand::None},
     };
     for (const Case& c : cases)

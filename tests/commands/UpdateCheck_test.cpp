@@ -9,24 +9,29 @@ namespace {
 
 TEST(UpdateCheck, StatusPageTable)
 {
-    struct Case { const char* source; UpdateState state; };
+    struct Case {
+        const char* source;
+        UpdateState state;
+    };
     const Case cases[] = {
         {"<html><body><P>124</P></body></html>", UpdateState::UpdateAvailable},
         {"<html><body><P>123</P></body></html>", UpdateState::UpToDate},
         {"<html><body><P>099</P></body></html>", UpdateState::UpToDate},
         {"<html><body><p>124</p></body></html>", UpdateState::UpdateAvailable},
-        {"<html><body><p>200<p>100</body></html>", UpdateState::UpdateAvailable},  // the first <P> counts
-        {"<P>9</P>", UpdateState::UpToDate},                       // "9</": the number is 9
-        {"<P>12", UpdateState::UpToDate},                          // text ends sooner
+        {"<html><body><p>200<p>100</body></html>", UpdateState::UpdateAvailable}, // the first <P> counts
+        {"<P>9</P>", UpdateState::UpToDate}, // "9</": the number is 9
+        {"<P>12", UpdateState::UpToDate}, // text ends sooner
         {"<html><body>no paragraph</body></html>", UpdateState::Unknown},
-        {"ab124 without paragraphs", UpdateState::UpdateAvailable},  // characters 3 to 5
+        {"ab124 without paragraphs", UpdateState::UpdateAvailable}, // characters 3 to 5
         {"<P>abc</P>", UpdateState::Unknown},
-        {"<P> 124</P>", UpdateState::Unknown},                     // a blank is not a digit
+        {"<P> 124</P>", UpdateState::Unknown}, // a blank is not a digit
         {"<P>-12</P>", UpdateState::Unknown},
         {"<P>", UpdateState::Unknown},
         {"", UpdateState::Unknown},
-        {"<P>\xC3\xA9" "12</P>", UpdateState::Unknown},
-        {"<P>\xD9\xA1\xD9\xA2\xD9\xA4", UpdateState::Unknown},     // Arabic-Indic digits are not ours
+        {"<P>\xC3\xA9"
+         "12</P>",
+         UpdateState::Unknown},
+        {"<P>\xD9\xA1\xD9\xA2\xD9\xA4", UpdateState::Unknown}, // Arabic-Indic digits are not ours
     };
     for (const Case& c : cases)
         EXPECT_EQ(checkForUpdate(std::string_view(c.source)).state, c.state) << c.source;
@@ -36,8 +41,12 @@ TEST(UpdateCheck, StatusPageTable)
 TEST(UpdateCheck, CountsCharactersNotBytes)
 {
     // Without "<P>", characters 3 to 5: the two leading characters are two bytes each.
-    EXPECT_EQ(releaseNumberFromStatusPage("\xC3\xA9\xC3\xA9" "125x"), 125);
-    EXPECT_EQ(releaseNumberFromStatusPage("\xC3\xA9\xC3\xA9" "1\xC3\xA9"), 1);
+    EXPECT_EQ(releaseNumberFromStatusPage("\xC3\xA9\xC3\xA9"
+                                          "125x"),
+              125);
+    EXPECT_EQ(releaseNumberFromStatusPage("\xC3\xA9\xC3\xA9"
+                                          "1\xC3\xA9"),
+              1);
 }
 
 TEST(UpdateCheck, PanelTextsAndWidths)
@@ -62,7 +71,10 @@ TEST(UpdateCheck, LargePageIsReadInOnePass)
 
 TEST(UpdateCheck, StatusClick)
 {
-    struct Case { const char* text; StatusClickAction action; };
+    struct Case {
+        const char* text;
+        StatusClickAction action;
+    };
     const Case cases[] = {
         {"Update available", StatusClickAction::DownloadUpdate},
         {"UPDATE AVAILABLE", StatusClickAction::DownloadUpdate},

@@ -20,9 +20,12 @@ double utcMillis(int year, int month, int day, int hour, int minute)
 
 TEST(Clock, TwelveHourTimeWithDesignator)
 {
-    struct Case { int hour, minute; const char* text; };
+    struct Case {
+        int hour, minute;
+        const char* text;
+    };
     const Case cases[] = {
-        {0, 5, "12:05 AM"}, {12, 0, "12:00 PM"}, {15, 5, "3:05 PM"},
+        {0, 5, "12:05 AM"},   {12, 0, "12:00 PM"}, {15, 5, "3:05 PM"},
         {11, 59, "11:59 AM"}, {23, 9, "11:09 PM"}, {1, 0, "1:00 AM"},
     };
     for (const Case& c : cases)
@@ -37,12 +40,23 @@ TEST(Clock, TwentyFourHourTimeWithoutDesignators)
 
 TEST(Clock, LocaleTexts)
 {
-    struct Case { const char* locale; const char* time; const char* shortDate; const char* longDate; };
+    struct Case {
+        const char* locale;
+        const char* time;
+        const char* shortDate;
+        const char* longDate;
+    };
     const Case cases[] = {
         {"en_US", "3:05 PM", "3/15/08", "March 15, 2008"},
         {"de_DE", "3:05 PM", "15.03.08", "15. M\xC3\xA4rz 2008"},
-        {"ja_JP", "3:05 \xE5\x8D\x88\xE5\xBE\x8C", "2008/03/15", "2008\xE5\xB9\xB4" "3\xE6\x9C\x88" "15\xE6\x97\xA5"},
-        {"zh", "3:05 \xE4\xB8\x8B\xE5\x8D\x88", "2008/3/15", "2008\xE5\xB9\xB4" "3\xE6\x9C\x88" "15\xE6\x97\xA5"},
+        {"ja_JP", "3:05 \xE5\x8D\x88\xE5\xBE\x8C", "2008/03/15",
+         "2008\xE5\xB9\xB4"
+         "3\xE6\x9C\x88"
+         "15\xE6\x97\xA5"},
+        {"zh", "3:05 \xE4\xB8\x8B\xE5\x8D\x88", "2008/3/15",
+         "2008\xE5\xB9\xB4"
+         "3\xE6\x9C\x88"
+         "15\xE6\x97\xA5"},
     };
     const double when = utcMillis(2008, 3, 15, 15, 5);
     for (const Case& c : cases) {

@@ -23,8 +23,9 @@ TEST(FeaturedPicture, ReadsTheFieldsOfTheImage)
 {
     const auto picture = ReadFeaturedPicture(withImage(kFull));
     ASSERT_TRUE(picture);
-    EXPECT_EQ(*picture, (FeaturedPicture{"https://127.0.0.1/thumb/640px-Heron.jpg", 640, 427, "https://127.0.0.1/Heron.jpg",
-                                         "https://127.0.0.1/wiki/File:Heron.jpg", "A grey heron at dawn", "Jane Doe"}));
+    EXPECT_EQ(*picture,
+              (FeaturedPicture{"https://127.0.0.1/thumb/640px-Heron.jpg", 640, 427, "https://127.0.0.1/Heron.jpg",
+                               "https://127.0.0.1/wiki/File:Heron.jpg", "A grey heron at dawn", "Jane Doe"}));
 }
 
 TEST(FeaturedPicture, OddMembersCountAsMissing)
@@ -35,16 +36,20 @@ TEST(FeaturedPicture, OddMembersCountAsMissing)
         FeaturedPicture expected;
     };
     const Case cases[] = {
-        {"only a thumbnail", R"({"thumbnail":{"source":"http://127.0.0.1/t.png"}})",
+        {"only a thumbnail",
+         R"({"thumbnail":{"source":"http://127.0.0.1/t.png"}})",
          {"http://127.0.0.1/t.png", 0, 0, "", "", "", ""}},
-        {"no thumbnail: the picture itself", R"({"image":{"source":"//127.0.0.1/i.png","width":300,"height":200}})",
+        {"no thumbnail: the picture itself",
+         R"({"image":{"source":"//127.0.0.1/i.png","width":300,"height":200}})",
          {"https://127.0.0.1/i.png", 300, 200, "https://127.0.0.1/i.png", "", "", ""}},
         {"sizes out of range or not whole",
          R"({"thumbnail":{"source":"http://127.0.0.1/t.png","width":1e400,"height":-5}})",
          {"http://127.0.0.1/t.png", 0, 0, "", "", "", ""}},
-        {"huge integers", R"({"thumbnail":{"source":"http://127.0.0.1/t.png","width":99999999999999999999999,"height":2.5}})",
+        {"huge integers",
+         R"({"thumbnail":{"source":"http://127.0.0.1/t.png","width":99999999999999999999999,"height":2.5}})",
          {"http://127.0.0.1/t.png", 0, 0, "", "", "", ""}},
-        {"sizes as strings", R"({"thumbnail":{"source":"http://127.0.0.1/t.png","width":"640","height":true}})",
+        {"sizes as strings",
+         R"({"thumbnail":{"source":"http://127.0.0.1/t.png","width":"640","height":true}})",
          {"http://127.0.0.1/t.png", 0, 0, "", "", "", ""}},
         {"texts of the wrong type and a page that is no web address",
          R"j({"thumbnail":{"source":"http://127.0.0.1/t.png"},"file_page":"javascript:alert(1)",
@@ -53,7 +58,8 @@ TEST(FeaturedPicture, OddMembersCountAsMissing)
         {"a thumbnail that is no web address falls back to the picture",
          R"({"thumbnail":{"source":"file:///etc/passwd"},"image":{"source":"https://127.0.0.1/i.png"}})",
          {"https://127.0.0.1/i.png", 0, 0, "https://127.0.0.1/i.png", "", "", ""}},
-        {"invalid UTF-8 escapes and NUL", R"({"thumbnail":{"source":"http://127.0.0.1/t.png"},"artist":{"text":"a\u0000b \ud800c"}})",
+        {"invalid UTF-8 escapes and NUL",
+         R"({"thumbnail":{"source":"http://127.0.0.1/t.png"},"artist":{"text":"a\u0000b \ud800c"}})",
          {"http://127.0.0.1/t.png", 0, 0, "", "", "", ""}},
     };
     for (const Case& c : cases) {
@@ -100,7 +106,7 @@ TEST(FeaturedPicture, LongTextsAreCutAtACharacter)
 {
     std::string text;
     for (int i = 0; i < 400; ++i)
-        text += "\xC3\xA9";  // é
+        text += "\xC3\xA9"; // é
     const auto picture = ReadFeaturedPicture(
         withImage(R"({"thumbnail":{"source":"http://127.0.0.1/t.png"},"description":{"text":")" + text + "\"}}"));
     ASSERT_TRUE(picture);

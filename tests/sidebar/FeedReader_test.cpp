@@ -25,10 +25,11 @@ TEST(FeedReader, ReadsFieldsWithCdataEntitiesAndDates)
         "<item><title></title><description/></item>"
         "<item><link>http://127.0.0.1/no-title</link></item>"));
     ASSERT_EQ(items.size(), 4u);
-    EXPECT_EQ(items[0], (ParsedFeedItem{"Storm (AP)", "http://127.0.0.1/a?x=1&y=2", "<p>Rain &amp; wind</p>",
-                                        "Mon, 01 Jan 2024"}));
+    EXPECT_EQ(
+        items[0],
+        (ParsedFeedItem{"Storm (AP)", "http://127.0.0.1/a?x=1&y=2", "<p>Rain &amp; wind</p>", "Mon, 01 Jan 2024"}));
     EXPECT_EQ(items[1].title, "T <b> \xC3\xA9\xE2\x82\xAC");
-    EXPECT_EQ(items[1].pubDate, "2024-01-02");  // whichever of the two comes first
+    EXPECT_EQ(items[1].pubDate, "2024-01-02"); // whichever of the two comes first
     EXPECT_FALSE(items[1].link);
     EXPECT_EQ(items[2].title, "");
     EXPECT_EQ(items[2].description, "");
@@ -38,14 +39,14 @@ TEST(FeedReader, ReadsFieldsWithCdataEntitiesAndDates)
 
 TEST(FeedReader, TakesTheFirstChildAndOnlyUnqualifiedNames)
 {
-    const auto items = ReadFeedItems(rss(
-        "<item xmlns:m=\"http://search.yahoo.com/mrss/\"><m:title>media</m:title><title>one</title>"
-        "<title>two</title><x:date xmlns:x=\"urn:other\">not dc</x:date><description>a<b>b</b>c</description>"
-        "</item>"));
+    const auto items = ReadFeedItems(
+        rss("<item xmlns:m=\"http://search.yahoo.com/mrss/\"><m:title>media</m:title><title>one</title>"
+            "<title>two</title><x:date xmlns:x=\"urn:other\">not dc</x:date><description>a<b>b</b>c</description>"
+            "</item>"));
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].title, "one");
     EXPECT_FALSE(items[0].pubDate);
-    EXPECT_EQ(items[0].description, "abc");  // the text content of the element
+    EXPECT_EQ(items[0].description, "abc"); // the text content of the element
 }
 
 TEST(FeedReader, ItemsOfEveryChannelInDocumentOrder)
@@ -58,11 +59,13 @@ TEST(FeedReader, ItemsOfEveryChannelInDocumentOrder)
 
 TEST(FeedReader, DeclaredEncodingsAndByteOrderMarks)
 {
-    EXPECT_EQ(ReadFeedItems(rss("<item><title>caf\xE9</title></item>",
-                                "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"))[0].title,
-              "caf\xC3\xA9");
-    EXPECT_EQ(ReadFeedItems(rss("<item><title>\x93q\x94</title></item>",
-                                "<?xml version=\"1.0\" encoding=\"windows-1252\"?>"))[0].title,
+    EXPECT_EQ(
+        ReadFeedItems(rss("<item><title>caf\xE9</title></item>", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"))[0]
+            .title,
+        "caf\xC3\xA9");
+    EXPECT_EQ(ReadFeedItems(
+                  rss("<item><title>\x93q\x94</title></item>", "<?xml version=\"1.0\" encoding=\"windows-1252\"?>"))[0]
+                  .title,
               "\xE2\x80\x9Cq\xE2\x80\x9D");
     EXPECT_EQ(ReadFeedItems("\xEF\xBB\xBF" + rss("<item><title>bom</title></item>"))[0].title, "bom");
     std::string utf16 = "\xFF\xFE";
@@ -77,8 +80,8 @@ TEST(FeedReader, DeclaredEncodingsAndByteOrderMarks)
 
 TEST(FeedReader, InternalEntitiesAreExpandedWithinBounds)
 {
-    const auto items = ReadFeedItems(rss("<item><title>&co; news</title></item>",
-                                         "<!DOCTYPE rss [<!ENTITY co \"Acme &amp; Co\">]>"));
+    const auto items =
+        ReadFeedItems(rss("<item><title>&co; news</title></item>", "<!DOCTYPE rss [<!ENTITY co \"Acme &amp; Co\">]>"));
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0].title, "Acme & Co news");
 }
@@ -111,7 +114,8 @@ constexpr const char* kFeedAddress = "http://127.0.0.1:9/news/feed.atom";
 std::string atom(const std::string& entries, const std::string& feedAttributes = "")
 {
     return "<?xml version=\"1.0\"?><feed xmlns=\"http://www.w3.org/2005/Atom\" "
-           "xmlns:dc=\"http://purl.org/dc/elements/1.1/\"" + feedAttributes + "><title>F</title>" + entries + "</feed>";
+           "xmlns:dc=\"http://purl.org/dc/elements/1.1/\""
+        + feedAttributes + "><title>F</title>" + entries + "</feed>";
 }
 
 TEST(FeedReader, AtomEntriesMapOntoTheSameFields)
@@ -128,7 +132,8 @@ TEST(FeedReader, AtomEntriesMapOntoTheSameFields)
          "<updated>2024-01-02</updated>",
          {"Storm (AP)", "http://127.0.0.1/s?a=1&b=2", "Rain & wind", "2024-01-01"}},
         {"content when there is no summary; updated when nothing is published",
-         "<title type=\"html\">A &lt;b&gt;bold&lt;/b&gt; one</title><content type=\"html\">&lt;p&gt;Body&lt;/p&gt;</content>"
+         "<title type=\"html\">A &lt;b&gt;bold&lt;/b&gt; one</title><content "
+         "type=\"html\">&lt;p&gt;Body&lt;/p&gt;</content>"
          "<updated>2024-02-02</updated>",
          {"A <b>bold</b> one", std::nullopt, "<p>Body</p>", "2024-02-02"}},
         {"links other than the page are passed over; a link without rel is the page",
@@ -154,11 +159,10 @@ TEST(FeedReader, AtomEntriesMapOntoTheSameFields)
 
 TEST(FeedReader, AtomLinksFollowXmlBase)
 {
-    const auto items = ReadFeedItems(
-        atom("<entry xml:base=\"sub/\"><title>a</title><link href=\"p1\"/></entry>"
-             "<entry><title>b</title><link href=\"p2\"/></entry>",
-             " xml:base=\"http://127.0.0.2/blog/\""),
-        kFeedAddress);
+    const auto items = ReadFeedItems(atom("<entry xml:base=\"sub/\"><title>a</title><link href=\"p1\"/></entry>"
+                                          "<entry><title>b</title><link href=\"p2\"/></entry>",
+                                          " xml:base=\"http://127.0.0.2/blog/\""),
+                                     kFeedAddress);
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].link, "http://127.0.0.2/blog/sub/p1");
     EXPECT_EQ(items[1].link, "http://127.0.0.2/blog/p2");
@@ -232,8 +236,8 @@ TEST(FeedReader, EntityExpansionHasABudgetForTheWholeFeed)
     } hostile[] = {
         {"50,000 characters used 20,000 times", entityFeed(big, 1, 20000)},
         {"the same spread over 400 items", entityFeed(big, 400, 50)},
-        {"used through another entity", entityFeed("&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;", 1, 2000,
-                                                   "<!ENTITY a \"" + big + "\">")},
+        {"used through another entity",
+         entityFeed("&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;", 1, 2000, "<!ENTITY a \"" + big + "\">")},
         {"empty elements instead of characters", entityFeed(emptyElements, 1, 1000)},
     };
     for (const auto& c : hostile) {
@@ -305,7 +309,8 @@ TEST(FeedReader, SharedCorpus)
         withItems += parsed.empty() ? 0 : 1;
         items += parsed.size();
         const std::string head = bytes.substr(0, 2000);
-        if (!parsed.empty() && head.find("http://www.w3.org/2005/Atom") != std::string::npos && head.find("<feed") != std::string::npos)
+        if (!parsed.empty() && head.find("http://www.w3.org/2005/Atom") != std::string::npos
+            && head.find("<feed") != std::string::npos)
             ++atomWithItems;
         if (!parsed.empty() && head.find("<rdf:RDF") != std::string::npos)
             ++rss1WithItems;

@@ -37,14 +37,15 @@ TEST(MemoryMeter, EveryLoadFrom0To100)
 
 TEST(MemoryMeter, KnownReadings)
 {
-    struct Case { int load; int inUse; int free; const char* freeCaption; };
+    struct Case {
+        int load;
+        int inUse;
+        int free;
+        const char* freeCaption;
+    };
     const Case cases[] = {
-        {45, 978, 1196, "1000 MB"},
-        {56, 1218, 956, "1000 MB"},  // the division order costs the 44 % bar a twip
-        {71, 1544, 630, "1000 MB"},
-        {72, 1566, 609, "1000"},
-        {100, 2175, 0, "1000"},
-        {0, 0, 2175, "1000 MB"},
+        {45, 978, 1196, "1000 MB"}, {56, 1218, 956, "1000 MB"}, // the division order costs the 44 % bar a twip
+        {71, 1544, 630, "1000 MB"}, {72, 1566, 609, "1000"},    {100, 2175, 0, "1000"}, {0, 0, 2175, "1000 MB"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.load);
@@ -61,26 +62,25 @@ TEST(MemoryMeter, BadReadingsStayInRange)
     const MemoryMeterView over = memoryMeterView({250, 1'000'000, 5'000'000});
     EXPECT_EQ(over.inUseText, "100%");
     EXPECT_EQ(over.freeText, "0%");
-    EXPECT_EQ(over.inUseCaption, "0 MB");  // available above total is not shown as negative use
+    EXPECT_EQ(over.inUseCaption, "0 MB"); // available above total is not shown as negative use
     EXPECT_EQ(memoryMeterView({-3, 0, 0}).inUseText, "0%");
 }
 
 TEST(MemoryMeter, ParsesMeminfo)
 {
-    const auto status = parseMeminfo(
-        "MemTotal:       16000000 kB\n"
-        "MemFree:         1000000 kB\n"
-        "MemAvailable:    4160000 kB\n"
-        "Buffers:           20000 kB\n");
+    const auto status = parseMeminfo("MemTotal:       16000000 kB\n"
+                                     "MemFree:         1000000 kB\n"
+                                     "MemAvailable:    4160000 kB\n"
+                                     "Buffers:           20000 kB\n");
     ASSERT_TRUE(status);
     EXPECT_EQ(status->totalBytes, 16'000'000ull * 1024);
     EXPECT_EQ(status->availableBytes, 4'160'000ull * 1024);
-    EXPECT_EQ(status->load, 74);  // 73.99...: the load is truncated
+    EXPECT_EQ(status->load, 74); // 73.99...: the load is truncated
 }
 
 TEST(MemoryMeter, MeminfoEdgeCases)
 {
-    EXPECT_EQ(parseMeminfo("MemTotal: 1000 kB\nMemFree: 250 kB\n")->load, 75);  // old kernels
+    EXPECT_EQ(parseMeminfo("MemTotal: 1000 kB\nMemFree: 250 kB\n")->load, 75); // old kernels
     EXPECT_EQ(parseMeminfo("MemTotal: 1000 kB\nMemAvailable: 0 kB\n")->load, 100);
     EXPECT_EQ(parseMeminfo("MemTotal: 1000 kB\nMemAvailable: 5000 kB\n")->load, 0);
     EXPECT_FALSE(parseMeminfo(""));
@@ -110,9 +110,9 @@ TEST(MemoryMeter, AKeptReaderSeesEveryNewReading)
     test::TempDir dir;
     const auto file = dir / "meminfo";
     MemoryStatusReader reader(file.string());
-    EXPECT_FALSE(reader.read());  // not there yet
+    EXPECT_FALSE(reader.read()); // not there yet
     test::writeFile(file, "MemTotal: 2000 kB\nMemAvailable: 500 kB\n");
-    for (int i = 0; i < 2; ++i) {  // each read starts at the top again
+    for (int i = 0; i < 2; ++i) { // each read starts at the top again
         const auto status = reader.read();
         ASSERT_TRUE(status);
         EXPECT_EQ(status->load, 75);

@@ -93,7 +93,7 @@ TEST(MemorySamplerTest, StopsAtOnceInTheMiddleOfALongPeriod)
 {
     Reports reports;
     auto sampler = std::make_unique<MemorySampler>(std::chrono::hours(1), reports.sink());
-    ASSERT_TRUE(reports.waitFor(1));  // the system's own reading comes at once
+    ASSERT_TRUE(reports.waitFor(1)); // the system's own reading comes at once
     auto stopped = std::async(std::launch::async, [&] { sampler.reset(); });
     EXPECT_EQ(stopped.wait_for(5s), std::future_status::ready);
 }

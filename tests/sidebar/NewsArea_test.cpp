@@ -80,7 +80,8 @@ TEST_F(NewsAreaTest, FirstOpeningLoadsTwiceAndShowsTheFirstStoryThreeTimes)
     const FeedRequest first = news.BeginLoadSidebarContent();
     EXPECT_EQ(first.address, "http://127.0.0.1:9/rss/topstories");
     EXPECT_EQ(news.CategoryCaption(), "Top Stories");
-    const std::string bytes = feed(item("Big news today (AP)", "<link>http://127.0.0.1/s</link>"
+    const std::string bytes = feed(item("Big news today (AP)",
+                                        "<link>http://127.0.0.1/s</link>"
                                         "<description>&lt;p&gt;Rain &amp;amp; wind&lt;/p&gt;</description>"
                                         "<dc:date>2008-06-10</dc:date>"));
     const LoadOutcome out = news.FinishLoadHeadlines(first.generation, bytes);
@@ -90,7 +91,7 @@ TEST_F(NewsAreaTest, FirstOpeningLoadsTwiceAndShowsTheFirstStoryThreeTimes)
     EXPECT_TRUE(news.FinishLoadHeadlines(out.nextFetch->generation, bytes).loadPhotoNow);
     EXPECT_EQ(news.StoriesShown(), 3u);
     EXPECT_EQ(news.CategoryIndex(), 1);
-    EXPECT_EQ(news.HeadCaption(), "Big news ");  // p = 16: the blank before the six stays
+    EXPECT_EQ(news.HeadCaption(), "Big news "); // p = 16: the blank before the six stays
     EXPECT_EQ(news.StoryText(), "Rain + wind");
     EXPECT_EQ(news.CurrentStory(),
               (FeedItem{"Big news today (AP)", "http://127.0.0.1/s", "<p>Rain &amp; wind</p>", "2008-06-10"}));
@@ -133,7 +134,7 @@ TEST_F(NewsAreaTest, StoryStepsWrapAndAreNotResetByACategory)
     nextCategory(numberedFeed(10));
     EXPECT_EQ(news.SelectedIndex(), 0);
     EXPECT_EQ(news.StoryIndex(), 15);
-    news.NextStory();  // 16 is not below 10
+    news.NextStory(); // 16 is not below 10
     EXPECT_EQ(news.StoryIndex(), 0);
     EXPECT_EQ(news.SelectedIndex(), 0);
     for (int i = 0; i < 9; ++i)
@@ -158,14 +159,14 @@ TEST_F(NewsAreaTest, HeadlineEntriesAndTitleLine)
     EXPECT_EQ(list[2], wide.substr(0, 66) + "...");
     EXPECT_EQ(list[6], "...");
     EXPECT_EQ(news.HeadCaption(), "Headline");
-    news.NextStory();  // no "(": the title line keeps the last one
+    news.NextStory(); // no "(": the title line keeps the last one
     EXPECT_EQ(news.HeadCaption(), "Headline");
     news.NextStory();
-    news.NextStory();  // "(" among the first six characters
+    news.NextStory(); // "(" among the first six characters
     EXPECT_EQ(news.HeadCaption(), "Headline");
-    news.NextStory();  // p - 7 is 0
+    news.NextStory(); // p - 7 is 0
     EXPECT_EQ(news.HeadCaption(), "");
-    news.NextStory();  // positions count characters; the cut applies to the clean title
+    news.NextStory(); // positions count characters; the cut applies to the clean title
     EXPECT_EQ(news.HeadCaption(), "\xC3\x89t\xC3\xA9 hot now (");
 }
 
@@ -173,7 +174,7 @@ TEST_F(NewsAreaTest, MissingFieldsKeepThePreviousStoryValues)
 {
     openSidebar(feed(item("A", "<link>http://127.0.0.1/a</link><description>da</description><pubDate>pa</pubDate>")
                      + "<item><link>http://127.0.0.1/untitled</link></item>" + item("B")));
-    ASSERT_EQ(news.FeedItems().size(), 2u);  // the item without a title is left out of both
+    ASSERT_EQ(news.FeedItems().size(), 2u); // the item without a title is left out of both
     ASSERT_EQ(news.Headlines().size(), 2u);
     news.NextStory();
     EXPECT_EQ(news.CurrentStory(), (FeedItem{"B", "http://127.0.0.1/a", "da", "No Information"}));
@@ -188,7 +189,7 @@ TEST_F(NewsAreaTest, NextStoryOnACategoryWithoutStoriesTriesItAgain)
     ASSERT_TRUE(retry);
     EXPECT_EQ(retry->address, "http://127.0.0.1:9/rss/topstories");
     EXPECT_EQ(news.HeadCaption(), "Retrieving data...");
-    EXPECT_FALSE(news.NextStory());  // a load is under way: no second one
+    EXPECT_FALSE(news.NextStory()); // a load is under way: no second one
     EXPECT_EQ(news.StoriesShown(), shown);
     EXPECT_EQ(news.StoryIndex(), 0);
     EXPECT_FALSE(news.SelectedIndex());
@@ -263,7 +264,7 @@ TEST_F(NewsAreaTest, OnlyTheLatestLoadIsApplied)
 {
     openSidebar(numberedFeed(2));
     const FeedRequest older = news.NextCategory();
-    EXPECT_TRUE(news.Headlines().empty());  // the list empties when a load begins
+    EXPECT_TRUE(news.Headlines().empty()); // the list empties when a load begins
     const FeedRequest newer = news.NextCategory();
     EXPECT_FALSE(news.FinishLoadHeadlines(older.generation, numberedFeed(5)).applied);
     EXPECT_TRUE(news.Headlines().empty());

@@ -87,25 +87,49 @@ TEST_F(NewsCacheTest, SettlingAnAnswer)
         std::optional<CachedFeed> before;
         FeedAnswer answer;
         std::optional<std::string> shown;
-        std::optional<std::int64_t> storedAfter;  // the copy's time afterwards, nullopt: no copy
+        std::optional<std::int64_t> storedAfter; // the copy's time afterwards, nullopt: no copy
         std::optional<std::string> bodyAfter;
     };
     const FeedAnswer fresh{true, 200, feed("New"), "\"v2\"", ""};
     const Case cases[] = {
         {"a good feed is kept", std::nullopt, fresh, feed("New"), kNow, feed("New")},
         {"a changed feed replaces the copy", copy("Old", kNow - 3 * kDay), fresh, feed("New"), kNow, feed("New")},
-        {"not modified confirms even an old copy", copy("Old", kNow - 30 * kDay), {false, 304, "", "", ""},
-         feed("Old"), kNow, feed("Old")},
-        {"not modified without a copy", std::nullopt, {false, 304, "", "", ""}, std::nullopt, std::nullopt,
+        {"not modified confirms even an old copy",
+         copy("Old", kNow - 30 * kDay),
+         {false, 304, "", "", ""},
+         feed("Old"),
+         kNow,
+         feed("Old")},
+        {"not modified without a copy",
+         std::nullopt,
+         {false, 304, "", "", ""},
+         std::nullopt,
+         std::nullopt,
          std::nullopt},
-        {"an error shows a fresh copy", copy("Old", kNow - 7 * kDay), {false, 500, "", "", ""}, feed("Old"),
-         kNow - 7 * kDay, feed("Old")},
-        {"no answer and a copy over a week old", copy("Old", kNow - 7 * kDay - 1), {false, 0, "", "", ""},
-         std::nullopt, kNow - 7 * kDay - 1, feed("Old")},
-        {"a page that is no feed shows the copy", copy("Old"), {true, 200, "<html>moved</html>", "", ""},
-         feed("Old"), kNow, feed("Old")},
-        {"a feed without stories is not kept", std::nullopt, {true, 200, "<rss><channel/></rss>", "", ""},
-         "<rss><channel/></rss>", std::nullopt, std::nullopt},
+        {"an error shows a fresh copy",
+         copy("Old", kNow - 7 * kDay),
+         {false, 500, "", "", ""},
+         feed("Old"),
+         kNow - 7 * kDay,
+         feed("Old")},
+        {"no answer and a copy over a week old",
+         copy("Old", kNow - 7 * kDay - 1),
+         {false, 0, "", "", ""},
+         std::nullopt,
+         kNow - 7 * kDay - 1,
+         feed("Old")},
+        {"a page that is no feed shows the copy",
+         copy("Old"),
+         {true, 200, "<html>moved</html>", "", ""},
+         feed("Old"),
+         kNow,
+         feed("Old")},
+        {"a feed without stories is not kept",
+         std::nullopt,
+         {true, 200, "<rss><channel/></rss>", "", ""},
+         "<rss><channel/></rss>",
+         std::nullopt,
+         std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -131,7 +155,8 @@ TEST_F(NewsCacheTest, CopiesOfForgottenAddressesGoOnceTooOld)
     test::writeFile(forgotten, "x");
     test::writeFile(recent, "y");
     test::writeFile(cache.dir() / "notes.txt", "z");
-    std::filesystem::last_write_time(forgotten, std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 8));
+    std::filesystem::last_write_time(forgotten,
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 8));
     ASSERT_EQ(cache.store(copy("Two")), "");
     EXPECT_FALSE(std::filesystem::exists(forgotten));
     EXPECT_TRUE(std::filesystem::exists(recent));

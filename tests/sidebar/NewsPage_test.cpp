@@ -32,10 +32,12 @@ TEST(NewsPage, ThirtyLinesWithTheValuesAsTheyAre)
               "body {background-color: &H8000000F&;margin-left: 0px;margin-top: 0px;margin-right: 2px;"
               "margin-bottom: 0px;}");
     EXPECT_EQ(lines[14], "<body><table width=\"100%\">");
-    EXPECT_EQ(lines[17], "<td width=\"100%\"><a href=http://127.0.0.1/a?b=1&c=2 target=\"_blank\"><strong>"
-                         "<font size=1>Rain & <b>wind</b></strong></a></td>");
-    EXPECT_EQ(lines[21], "<td><span class=\"style2\"><strong>Published :</strong> Tue, 10 Jun 2008 04:00:00 GMT"
-                         "</span></td>");
+    EXPECT_EQ(lines[17],
+              "<td width=\"100%\"><a href=http://127.0.0.1/a?b=1&c=2 target=\"_blank\"><strong>"
+              "<font size=1>Rain & <b>wind</b></strong></a></td>");
+    EXPECT_EQ(lines[21],
+              "<td><span class=\"style2\"><strong>Published :</strong> Tue, 10 Jun 2008 04:00:00 GMT"
+              "</span></td>");
     // A line feed inside a value stays as it is.
     EXPECT_EQ(lines[25], "<td><font size=1><p>Floods \"ahead\"</p>\nmore</td>");
     EXPECT_EQ(lines[29], "</html>");
@@ -46,7 +48,8 @@ TEST(NewsPage, WholeTemplateByteForByte)
     const std::string expected =
         "<html>\r\n<head>\r\n<title>T</title>\r\n<style type=\"text/css\">\r\n<!--\r\n"
         "body,td,th {color: #383C45;font-family: Verdana, Arial, Helvetica, sans-serif;}\r\n"
-        "body {background-color: &H8000000F&;margin-left: 0px;margin-top: 0px;margin-right: 2px;margin-bottom: 0px;}\r\n"
+        "body {background-color: &H8000000F&;margin-left: 0px;margin-top: 0px;margin-right: 2px;margin-bottom: "
+        "0px;}\r\n"
         "a:link {color: #2F4D8B;text-decoration: none;}\r\n"
         "a:visited {text-decoration: none;color: #2F4D8B;}\r\n"
         "a:hover {text-decoration: underline;color: #2F4D8B;}\r\n"

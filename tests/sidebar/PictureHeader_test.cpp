@@ -7,18 +7,36 @@
 namespace zelvo {
 namespace {
 
-std::string be16(unsigned v) { return {char(v >> 8), char(v & 0xff)}; }
-std::string le16(unsigned v) { return {char(v & 0xff), char(v >> 8)}; }
-std::string be32(unsigned v) { return be16(v >> 16) + be16(v & 0xffff); }
-std::string le32(unsigned v) { return le16(v & 0xffff) + le16(v >> 16); }
-std::string le24(unsigned v) { return le16(v & 0xffff) + char(v >> 16); }
+std::string be16(unsigned v)
+{
+    return {char(v >> 8), char(v & 0xff)};
+}
+std::string le16(unsigned v)
+{
+    return {char(v & 0xff), char(v >> 8)};
+}
+std::string be32(unsigned v)
+{
+    return be16(v >> 16) + be16(v & 0xffff);
+}
+std::string le32(unsigned v)
+{
+    return le16(v & 0xffff) + le16(v >> 16);
+}
+std::string le24(unsigned v)
+{
+    return le16(v & 0xffff) + char(v >> 16);
+}
 
 std::string png(unsigned w, unsigned h)
 {
     return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + "IHDR" + be32(w) + be32(h) + "\x08\x06";
 }
 
-std::string gif(unsigned w, unsigned h) { return "GIF89a" + le16(w) + le16(h) + "\xf7"; }
+std::string gif(unsigned w, unsigned h)
+{
+    return "GIF89a" + le16(w) + le16(h) + "\xf7";
+}
 
 std::string bmp(int w, int h)
 {
@@ -42,7 +60,11 @@ std::string jpeg(unsigned w, unsigned h, std::size_t exifBytes = 0)
 
 TEST(PictureHeader, ReadsTheDeclaredSizeOfEachFormat)
 {
-    struct Case { std::string bytes; PictureFormat format; unsigned w, h; };
+    struct Case {
+        std::string bytes;
+        PictureFormat format;
+        unsigned w, h;
+    };
     const Case cases[] = {
         {png(640, 480), PictureFormat::Png, 640, 480},
         {jpeg(1024, 768), PictureFormat::Jpeg, 1024, 768},
@@ -66,13 +88,12 @@ TEST(PictureHeader, ReadsTheDeclaredSizeOfEachFormat)
 TEST(PictureHeader, RefusesDecompressionBombs)
 {
     const std::string bombs[] = {
-        png(16385, 10), png(10, 16385), png(8000, 8000), png(0xffffffff, 0xffffffff),
-        jpeg(65535, 65535), gif(65535, 1000), bmp(20000, 20000),
-        webp("VP8X", le32(0) + le24(16383) + le24(16383)),
+        png(16385, 10),     png(10, 16385),   png(8000, 8000),   png(0xffffffff, 0xffffffff),
+        jpeg(65535, 65535), gif(65535, 1000), bmp(20000, 20000), webp("VP8X", le32(0) + le24(16383) + le24(16383)),
     };
     for (const std::string& bytes : bombs)
         EXPECT_EQ(checkPictureHeader(bytes).verdict, PictureVerdict::TooLarge);
-    EXPECT_EQ(checkPictureHeader(png(7071, 7071)).verdict, PictureVerdict::Acceptable);  // just under 50 MP
+    EXPECT_EQ(checkPictureHeader(png(7071, 7071)).verdict, PictureVerdict::Acceptable); // just under 50 MP
     EXPECT_EQ(checkPictureHeader(png(7072, 7072)).verdict, PictureVerdict::TooLarge);
     EXPECT_EQ(checkPictureHeader(png(16384, 1)).verdict, PictureVerdict::Acceptable);
 }
@@ -90,11 +111,15 @@ TEST(PictureHeader, AsksForMoreBytesUntilTheSizeIsKnown)
 TEST(PictureHeader, RefusesUnknownAndDamagedHeaders)
 {
     const std::string damaged[] = {
-        "<html>not a picture</html>", "GIF90a..........", png(0, 10), gif(10, 0), bmp(-5, 10),
-        std::string("\xff\xd8\xff\xda", 4) + be16(8),                // image data before a frame header
-        std::string("\xff\xd8\xff\xe0", 4) + be16(1),                // segment length below 2
-        std::string("\xff\xd8\x00\x00", 4),                          // no marker where one must be
-        webp("VP8 ", std::string(10, '\0')),                         // lossy frame without start code
+        "<html>not a picture</html>",
+        "GIF90a..........",
+        png(0, 10),
+        gif(10, 0),
+        bmp(-5, 10),
+        std::string("\xff\xd8\xff\xda", 4) + be16(8), // image data before a frame header
+        std::string("\xff\xd8\xff\xe0", 4) + be16(1), // segment length below 2
+        std::string("\xff\xd8\x00\x00", 4), // no marker where one must be
+        webp("VP8 ", std::string(10, '\0')), // lossy frame without start code
         webp("ABCD", std::string(10, '\0')),
     };
     for (const std::string& bytes : damaged)

@@ -11,7 +11,8 @@ bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds deadli
         if (std::chrono::steady_clock::now() >= end)
             return false;
         // Wake up regularly even when no source is ready, to re-check the deadline.
-        const guint tick = g_timeout_add(10, [](gpointer) { return G_SOURCE_REMOVE; }, nullptr);
+        const guint tick = g_timeout_add(
+            10, [](gpointer) { return G_SOURCE_REMOVE; }, nullptr);
         g_main_context_iteration(nullptr, TRUE);
         if (GSource* s = g_main_context_find_source_by_id(nullptr, tick))
             g_source_destroy(s);

@@ -9,7 +9,7 @@ namespace zelvo::test {
 struct LoopbackServer::Impl {
     SoupServer* server = nullptr;
     std::map<std::string, std::function<Response(const std::string&)>> routes;
-    std::vector<SoupServerMessage*> parked;  // "never" answers, released at the end
+    std::vector<SoupServerMessage*> parked; // "never" answers, released at the end
     LoopbackServer* owner = nullptr;
 };
 
@@ -65,14 +65,17 @@ LoopbackServer::LoopbackServer() : impl_(std::make_unique<Impl>())
                 g_object_ref(msg);
                 soup_server_message_pause(msg);
                 auto* pending = new std::pair<SoupServerMessage*, Response>(msg, r);
-                g_timeout_add(static_cast<guint>(r.delay.count()), [](gpointer p) {
-                    auto* pr = static_cast<std::pair<SoupServerMessage*, Response>*>(p);
-                    fill(pr->first, pr->second);
-                    soup_server_message_unpause(pr->first);
-                    g_object_unref(pr->first);
-                    delete pr;
-                    return G_SOURCE_REMOVE;
-                }, pending);
+                g_timeout_add(
+                    static_cast<guint>(r.delay.count()),
+                    [](gpointer p) {
+                        auto* pr = static_cast<std::pair<SoupServerMessage*, Response>*>(p);
+                        fill(pr->first, pr->second);
+                        soup_server_message_unpause(pr->first);
+                        g_object_unref(pr->first);
+                        delete pr;
+                        return G_SOURCE_REMOVE;
+                    },
+                    pending);
                 return;
             }
             fill(msg, r);

@@ -17,8 +17,8 @@ public:
         int status = 200;
         std::string contentType = "text/html; charset=utf-8";
         std::string body{};
-        std::chrono::milliseconds delay{0};  // answer after this long
-        bool never = false;                  // accept and never answer
+        std::chrono::milliseconds delay{0}; // answer after this long
+        bool never = false; // accept and never answer
         std::map<std::string, std::string> headers{};
     };
 

@@ -37,7 +37,8 @@ void MainWindowTest::SetUp()
     services_.engine = &sharedEngine();
     server.route("/ZelvoStatus.htm", LoopbackServer::Response{.body = "<html><body><P>123</P></body></html>"});
     server.route("/ZelvoUses.htm", LoopbackServer::Response{.body = "<html><body>uses</body></html>"});
-    server.route("/home.htm", LoopbackServer::Response{.body = "<html><head><title>Home</title></head><body>home</body></html>"});
+    server.route("/home.htm",
+                 LoopbackServer::Response{.body = "<html><head><title>Home</title></head><body>home</body></html>"});
     writeFile(home_ / "config" / "settings", "home_page=" + server.url("/home.htm") + "\n");
 }
 

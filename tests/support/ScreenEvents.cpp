@@ -2,8 +2,8 @@
 
 #include "support/GuiFixture.h"
 
-#include <gdk/gdkx.h>
 #include <X11/extensions/XTest.h>
+#include <gdk/gdkx.h>
 
 #include <algorithm>
 #include <chrono>

@@ -1,10 +1,10 @@
 #include "app/gtk/MainWindow.h"
 
 #include "app/gtk/AppServices.h"
-#include "bookmarks/gtk/BookmarkBarView.h"
-#include "bookmarks/gtk/MagicBookmarksView.h"
 #include "base/StallMonitor.h"
 #include "base/TwipsToPixels.h"
+#include "bookmarks/gtk/BookmarkBarView.h"
+#include "bookmarks/gtk/MagicBookmarksView.h"
 #include "browser/engine/Downloads.h"
 #include "browser/engine/EngineContext.h"
 #include "browser/engine/LightControl.h"
@@ -37,17 +37,16 @@ constexpr auto kPendingEventsBudget = std::chrono::milliseconds(50);
 
 struct MainWindow::Widgets {
     explicit Widgets(MainWindow& window, const std::string& homePage)
-        : top(window, PaneId::Top, homePage), bottom(window, PaneId::Bottom, homePage),
-          bm1(window, PaneId::Top), bm2(window, PaneId::Bottom), magic(window), news(window),
-          gadgets(window), status(window),
+        : top(window, PaneId::Top, homePage), bottom(window, PaneId::Bottom, homePage), bm1(window, PaneId::Top),
+          bm2(window, PaneId::Bottom), magic(window), news(window), gadgets(window), status(window),
           webstatus(window.engine().fetcher()), webBrowser1(window.engine().fetcher()),
           webFeeds(window.engine().fetcher())
     {
     }
 
     Gtk::Box root{Gtk::ORIENTATION_VERTICAL};
-    Gtk::Layout canvas;   // the client area above the status bar
-    Gtk::Layout sidebar;  // `FrameSidebar`
+    Gtk::Layout canvas; // the client area above the status bar
+    Gtk::Layout sidebar; // `FrameSidebar`
     Pane top;
     Pane bottom;
     BookmarkBarView bm1;
@@ -78,8 +77,8 @@ struct MainWindow::Widgets {
 };
 
 MainWindow::MainWindow(AppServices& services)
-    : services_(services), settings_(SettingsFile(services.configDir).load()),
-      store_(DataDirectory(services.dataDir)), layout_([this] { return outerSizeTwips(); })
+    : services_(services), settings_(SettingsFile(services.configDir).load()), store_(DataDirectory(services.dataDir)),
+      layout_([this] { return outerSizeTwips(); })
 {
     set_title("Zelvo");
     set_name("frmZelvo");
@@ -123,8 +122,14 @@ void MainWindow::buildWidgets()
         b->set_use_underline(true);
         b->set_tooltip_text("Press to merge/split the browser");
     }
-    w.cmdSplit.signal_clicked().connect([this] { layout_.ClickSplit(); applyLayout(); });
-    w.cmdMergeUp.signal_clicked().connect([this] { layout_.ClickMergeUp(); applyLayout(); });
+    w.cmdSplit.signal_clicked().connect([this] {
+        layout_.ClickSplit();
+        applyLayout();
+    });
+    w.cmdMergeUp.signal_clicked().connect([this] {
+        layout_.ClickMergeUp();
+        applyLayout();
+    });
 
     w.sideArrowRight.set_name("SideArrowRight");
     w.sideArrowLeft.set_name("SideArrowLeft");
@@ -139,8 +144,14 @@ void MainWindow::buildWidgets()
         arrow->add_events(Gdk::BUTTON_PRESS_MASK);
         arrow->show_all();
     }
-    w.sideArrowRight.signal_button_press_event().connect([this](GdkEventButton*) { OpenSidebar(); return true; });
-    w.sideArrowLeft.signal_button_press_event().connect([this](GdkEventButton*) { CloseSidebar(); return true; });
+    w.sideArrowRight.signal_button_press_event().connect([this](GdkEventButton*) {
+        OpenSidebar();
+        return true;
+    });
+    w.sideArrowLeft.signal_button_press_event().connect([this](GdkEventButton*) {
+        CloseSidebar();
+        return true;
+    });
     w.holder.set_name("holder");
 
     w.news.loadPhotoOfTheDay = [this] { w_->gadgets.LoadPhotoOfTheDay(); };
@@ -451,7 +462,12 @@ void MainWindow::openAddresses(const std::vector<std::string>& addresses)
 
 void MainWindow::startTimers()
 {
-    w_->clock = Glib::signal_timeout().connect([this] { w_->gadgets.ClockTick(); return true; }, kClockMs);
+    w_->clock = Glib::signal_timeout().connect(
+        [this] {
+            w_->gadgets.ClockTick();
+            return true;
+        },
+        kClockMs);
     w_->gadgets.StartMemoryMeter(std::chrono::milliseconds(kMemoryMeterMs));
 }
 
@@ -495,10 +511,12 @@ void MainWindow::on_size_allocate(Gtk::Allocation& allocation)
     // Every resize runs the layout pass; placing children from inside an
     // allocation would re-enter it, so the pass runs right after.
     // Tracked by the window, so a pass still pending when it is destroyed never runs.
-    Glib::signal_idle().connect_once(sigc::track_obj([this] {
-        layout_.LayoutMainWindow();
-        applyLayout();
-    }, *this));
+    Glib::signal_idle().connect_once(sigc::track_obj(
+        [this] {
+            layout_.LayoutMainWindow();
+            applyLayout();
+        },
+        *this));
 }
 
 bool MainWindow::onCanvasButtonPress(GdkEventButton* event)

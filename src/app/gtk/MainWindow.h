@@ -1,10 +1,10 @@
 #pragma once
 
-#include "browser/Settings.h"
 #include "app/SaveQueue.h"
 #include "app/UserDataStore.h"
-#include "browser/gtk/WindowContext.h"
 #include "browser/MainWindowLayout.h"
+#include "browser/Settings.h"
+#include "browser/gtk/WindowContext.h"
 
 #include <gtkmm.h>
 

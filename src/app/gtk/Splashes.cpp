@@ -28,8 +28,8 @@ StartupSplash::~StartupSplash()
 void StartupSplash::start()
 {
     fadeStart_ = std::chrono::steady_clock::now();
-    alphaTrans_ = Glib::signal_timeout().connect(sigc::mem_fun(*this, &StartupSplash::onAlphaTrans),
-                                                 SplashFade::kTickMs);
+    alphaTrans_ =
+        Glib::signal_timeout().connect(sigc::mem_fun(*this, &StartupSplash::onAlphaTrans), SplashFade::kTickMs);
     show();
 }
 
@@ -48,8 +48,8 @@ bool StartupSplash::onAlphaTrans()
 {
     ui::DeferredDestroy::Scope scope(deferred_);
     const auto elapsed = std::chrono::steady_clock::now() - fadeStart_;
-    const int due = std::max(ticksRun_ + 1,
-        SplashFade::ticksDue(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
+    const int due = std::max(
+        ticksRun_ + 1, SplashFade::ticksDue(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count()));
     SplashFade::Tick tick;
     do {
         tick = fade_.advance();
@@ -59,10 +59,10 @@ bool StartupSplash::onAlphaTrans()
     if (!tick.finished)
         return true;
     alphaTrans_.disconnect();
-    alphaTrans2_ = Glib::signal_timeout().connect(sigc::mem_fun(*this, &StartupSplash::onAlphaTrans2),
-                                                  SplashFade::kHoldMs);
+    alphaTrans2_ =
+        Glib::signal_timeout().connect(sigc::mem_fun(*this, &StartupSplash::onAlphaTrans2), SplashFade::kHoldMs);
     if (onFadeInEnded)
-        onFadeInEnded();  // may run the main window's whole load, events included
+        onFadeInEnded(); // may run the main window's whole load, events included
     return false;
 }
 

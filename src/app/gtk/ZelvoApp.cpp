@@ -1,10 +1,10 @@
 #include "app/gtk/ZelvoApp.h"
 
-#include "base/DataDirectory.h"
 #include "app/CommandLine.h"
 #include "app/gtk/AppServices.h"
 #include "app/gtk/MainWindow.h"
 #include "app/gtk/Splashes.h"
+#include "base/DataDirectory.h"
 #include "browser/engine/EngineContext.h"
 #include "ui/AccessibleIds.h"
 #include "ui/StallWatch.h"
@@ -200,7 +200,7 @@ int runInstance(std::vector<char*> toolkitArgv, const std::vector<std::string>& 
             }
             if (!app->get_dbus_connection())
                 std::cerr << "zelvo: no session bus; running alone, without noticing other starts of Zelvo\n";
-            app->hold();  // the program ends only through the exit splash
+            app->hold(); // the program ends only through the exit splash
             ui::startStallWatchFromEnvironment();
             ui::exposeAccessibleIdsOfEveryWindow();
             program = std::make_unique<Program>(app);
@@ -240,17 +240,12 @@ int runZelvo(int argc, char** argv)
     const std::string program = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "zelvo";
     const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + std::min(argc, 1), argv + argc));
     switch (line.action) {
-    case CommandLine::Action::Help:
-        std::cout << UsageText(program);
-        return 0;
-    case CommandLine::Action::Version:
-        std::cout << VersionText(ZELVO_VERSION);
-        return 0;
+    case CommandLine::Action::Help: std::cout << UsageText(program); return 0;
+    case CommandLine::Action::Version: std::cout << VersionText(ZELVO_VERSION); return 0;
     case CommandLine::Action::Error:
         std::cerr << program << ": " << line.error << "\nTry \"" << program << " --help\" for the options.\n";
         return 2;
-    case CommandLine::Action::Run:
-        break;
+    case CommandLine::Action::Run: break;
     }
     if (!line.ignored.empty())
         std::cerr << IgnoredAddressesNotice(program, line.ignored);

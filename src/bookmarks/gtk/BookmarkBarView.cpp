@@ -1,10 +1,10 @@
 #include "bookmarks/gtk/BookmarkBarView.h"
 
 #include "base/OutsideAddresses.h"
-#include "browser/gtk/WindowContext.h"
-#include "browser/BrowserControl.h"
 #include "base/TwipsToPixels.h"
+#include "browser/BrowserControl.h"
 #include "browser/gtk/Pane.h"
+#include "browser/gtk/WindowContext.h"
 
 namespace zelvo {
 
@@ -64,8 +64,7 @@ void BookmarkBarView::connectSignals()
     for (int i = 0; i < kBookmarkSlots; ++i) {
         labelBoxes_[i].signal_button_press_event().connect(
             [this, i](GdkEventButton* event) { return onLabelButtonPress(i, event); });
-        labelBoxes_[i].signal_motion_notify_event().connect(
-            [this, i](GdkEventMotion*) { return onLabelMotion(i); });
+        labelBoxes_[i].signal_motion_notify_event().connect([this, i](GdkEventMotion*) { return onLabelMotion(i); });
     }
     frame_.signal_button_press_event().connect(sigc::mem_fun(*this, &BookmarkBarView::onFrameButtonPress));
     frame_.signal_motion_notify_event().connect(sigc::mem_fun(*this, &BookmarkBarView::onFrameMotion));

@@ -57,7 +57,7 @@ private:
     PaneId pane_;
     BookmarkBarModel model_;
     Gtk::EventBox frame_;
-    Gtk::Layout area_;  // does not ask for its children's size: labels past the edge are cut off
+    Gtk::Layout area_; // does not ask for its children's size: labels past the edge are cut off
     std::array<Gtk::EventBox, kBookmarkSlots> labelBoxes_;
     std::array<Gtk::Label, kBookmarkSlots> labels_;
     std::array<LabelColour, kBookmarkSlots> colours_{};

@@ -1,11 +1,11 @@
 #include "bookmarks/gtk/MagicBookmarksView.h"
 
+#include "base/TwipsToPixels.h"
 #include "base/Utf8.h"
-#include "browser/gtk/WindowContext.h"
 #include "browser/BrowserControl.h"
 #include "browser/MainWindowLayout.h"
-#include "base/TwipsToPixels.h"
 #include "browser/gtk/Pane.h"
+#include "browser/gtk/WindowContext.h"
 #include "ui/Mnemonic.h"
 
 namespace zelvo {
@@ -264,8 +264,7 @@ bool MagicBookmarksView::onListKeyPress(GdkEventKey* event)
         // GTK's own binding would first select the cursor row.
         openSelected();
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 

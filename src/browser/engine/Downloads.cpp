@@ -34,7 +34,7 @@ void removeQuietly(const std::filesystem::path& path)
 struct Downloads::Entry {
     Item item;
     OwnedObject<WebKitDownload> download;
-    bool createdDestination = false;  // the engine made the file, so it is ours to remove
+    bool createdDestination = false; // the engine made the file, so it is ours to remove
     std::chrono::steady_clock::time_point lastNotice;
 };
 

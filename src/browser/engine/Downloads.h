@@ -26,14 +26,14 @@ public:
     struct Item {
         Id id = 0;
         std::string uri;
-        std::string name;                   // empty until the name is chosen
-        std::filesystem::path destination;  // empty until the name is chosen
+        std::string name; // empty until the name is chosen
+        std::filesystem::path destination; // empty until the name is chosen
         std::uint64_t received = 0;
-        std::uint64_t total = 0;  // 0 when the server did not say
-        double progress = 0;      // 0..1
+        std::uint64_t total = 0; // 0 when the server did not say
+        double progress = 0; // 0..1
         State state = State::Running;
-        std::string error;          // why it failed
-        const void* view = nullptr;  // the web view it came from; null for the program's own
+        std::string error; // why it failed
+        const void* view = nullptr; // the web view it came from; null for the program's own
     };
 
     explicit Downloads(WebKitWebContext* context);

@@ -1,7 +1,7 @@
 #include "browser/engine/EngineContext.h"
 
-#include "browser/Settings.h"
 #include "browser/BundledSite.h"
+#include "browser/Settings.h"
 #include "browser/engine/Downloads.h"
 #include "browser/engine/GOwned.h"
 #include "browser/engine/HttpFetcher.h"
@@ -21,10 +21,10 @@ constexpr std::size_t kMaxSitePage = 8 * 1024 * 1024;
 bool programRuns(const char* const* argv)
 {
     gint status = -1;
-    const auto flags = static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL
-                                                | G_SPAWN_STDERR_TO_DEV_NULL);
-    if (!g_spawn_sync(nullptr, const_cast<char**>(argv), nullptr, flags, nullptr, nullptr, nullptr, nullptr,
-                      &status, nullptr))
+    const auto flags =
+        static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDOUT_TO_DEV_NULL | G_SPAWN_STDERR_TO_DEV_NULL);
+    if (!g_spawn_sync(nullptr, const_cast<char**>(argv), nullptr, flags, nullptr, nullptr, nullptr, nullptr, &status,
+                      nullptr))
         return false;
     return g_spawn_check_wait_status(status, nullptr);
 }
@@ -90,8 +90,8 @@ WebKitWebsiteDataTypes dataTypes(unsigned kinds)
     if (kinds & kBrowsingHistory)
         types |= WEBKIT_WEBSITE_DATA_SESSION_STORAGE | WEBKIT_WEBSITE_DATA_LOCAL_STORAGE
             | WEBKIT_WEBSITE_DATA_INDEXEDDB_DATABASES | WEBKIT_WEBSITE_DATA_OFFLINE_APPLICATION_CACHE
-            | WEBKIT_WEBSITE_DATA_HSTS_CACHE | WEBKIT_WEBSITE_DATA_ITP | WEBKIT_WEBSITE_DATA_SERVICE_WORKER_REGISTRATIONS
-            | WEBKIT_WEBSITE_DATA_DOM_CACHE;
+            | WEBKIT_WEBSITE_DATA_HSTS_CACHE | WEBKIT_WEBSITE_DATA_ITP
+            | WEBKIT_WEBSITE_DATA_SERVICE_WORKER_REGISTRATIONS | WEBKIT_WEBSITE_DATA_DOM_CACHE;
     if (kinds & kBrowsingCache)
         types |= WEBKIT_WEBSITE_DATA_MEMORY_CACHE | WEBKIT_WEBSITE_DATA_DISK_CACHE;
     if (kinds & kBrowsingCookies)
@@ -128,9 +128,9 @@ EngineContext::EngineContext(EnginePaths paths) : paths_(std::move(paths)), fetc
     createContext();
     registerSiteScheme();
     downloads_ = std::make_unique<Downloads>(context_);
-    settings_ = webkit_settings_new_with_settings(
-        "zoom-text-only", TRUE, "javascript-can-open-windows-automatically", FALSE, "enable-developer-extras", FALSE,
-        "hardware-acceleration-policy", accelerationPolicy(), nullptr);
+    settings_ = webkit_settings_new_with_settings("zoom-text-only", TRUE, "javascript-can-open-windows-automatically",
+                                                  FALSE, "enable-developer-extras", FALSE,
+                                                  "hardware-acceleration-policy", accelerationPolicy(), nullptr);
 }
 
 EngineContext::~EngineContext()

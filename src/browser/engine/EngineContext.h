@@ -21,7 +21,7 @@ class HttpFetcher;
 
 // What the Internet Options can delete; combine with |.
 enum BrowsingData : unsigned {
-    kBrowsingHistory = 1u,  // what sites stored and the engine remembers of them: storage, HSTS, icons
+    kBrowsingHistory = 1u, // what sites stored and the engine remembers of them: storage, HSTS, icons
     kBrowsingCache = 2u,
     kBrowsingCookies = 4u,
 };
@@ -29,8 +29,8 @@ enum BrowsingData : unsigned {
 // Where the engine keeps cookies, cache and site data. Kept apart from the
 // user's own data files.
 struct EnginePaths {
-    std::filesystem::path dataDir;   // $XDG_DATA_HOME/zelvo/web: cookies.sqlite, local storage
-    std::filesystem::path cacheDir;  // $XDG_CACHE_HOME/zelvo/web: HTTP cache, favicons
+    std::filesystem::path dataDir; // $XDG_DATA_HOME/zelvo/web: cookies.sqlite, local storage
+    std::filesystem::path cacheDir; // $XDG_CACHE_HOME/zelvo/web: HTTP cache, favicons
     static EnginePaths fromEnvironment();
 };
 
@@ -40,14 +40,14 @@ struct EnginePaths {
 // owns the one HTTP session (fetcher()) of the hidden controls and the feeds.
 class EngineContext {
 public:
-    EngineContext();  // paths from the environment
+    EngineContext(); // paths from the environment
     explicit EngineContext(EnginePaths paths);
     ~EngineContext();
     EngineContext(const EngineContext&) = delete;
     EngineContext& operator=(const EngineContext&) = delete;
 
     WebKitWebContext* webContext() const { return context_; }
-    WebKitSettings* settings() const { return settings_; }  // shared by every view
+    WebKitSettings* settings() const { return settings_; } // shared by every view
     HttpFetcher& fetcher() { return *fetcher_; }
     const EnginePaths& paths() const { return paths_; }
     // Every download of every view and of the program itself.

@@ -11,7 +11,10 @@ namespace zelvo::engine {
 template <auto Release>
 struct ReleaseWith {
     template <typename T>
-    void operator()(T* p) const { Release(p); }
+    void operator()(T* p) const
+    {
+        Release(p);
+    }
 };
 
 template <typename T, auto Release>
@@ -42,7 +45,7 @@ public:
     ~OutParam() { owner_.reset(raw_); }
     OutParam(const OutParam&) = delete;
     OutParam& operator=(const OutParam&) = delete;
-    operator typename Holder::pointer*() { return &raw_; }
+    operator typename Holder::pointer *() { return &raw_; }
 
 private:
     Holder& owner_;

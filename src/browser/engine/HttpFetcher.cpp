@@ -91,7 +91,10 @@ private:
 };
 
 // Ownership of a request passed through a C callback's user data.
-gpointer hold(const RequestPtr& request) { return new RequestPtr(request); }
+gpointer hold(const RequestPtr& request)
+{
+    return new RequestPtr(request);
+}
 RequestPtr release(gpointer data)
 {
     std::unique_ptr<RequestPtr> owned(static_cast<RequestPtr*>(data));
@@ -237,7 +240,8 @@ struct HttpFetcher::Impl {
 
 HttpFetcher::HttpFetcher() : impl_(std::make_unique<Impl>())
 {
-    impl_->session = soup_session_new_with_options("user-agent", "Zelvo/" ZELVO_VERSION " ", "max-conns-per-host", 4, nullptr);
+    impl_->session =
+        soup_session_new_with_options("user-agent", "Zelvo/" ZELVO_VERSION " ", "max-conns-per-host", 4, nullptr);
 }
 
 HttpFetcher::~HttpFetcher()
@@ -263,7 +267,7 @@ std::unique_ptr<HttpFetcher::Handle> HttpFetcher::fetch(const std::string& url, 
     }
     request->message = isWebAddress(url) ? newGetMessage(url) : nullptr;
     if (!request->message) {
-        scheduleLocal(request, {});  // reports "not a loadable address"
+        scheduleLocal(request, {}); // reports "not a loadable address"
         return handle;
     }
     SoupMessageHeaders* sent = soup_message_get_request_headers(request->message);

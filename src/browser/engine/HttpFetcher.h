@@ -17,14 +17,14 @@ namespace zelvo::engine {
 class HttpFetcher {
 public:
     struct Result {
-        bool ok = false;          // a 2xx answer (or a readable file) within the limits
-        int status = 0;           // HTTP status; 200 for files and bundled pages, 404 when missing
-        std::string bytes;        // the body; empty unless ok
-        std::string contentType;  // as the server sent it, or guessed for files
-        std::string finalUrl;     // after redirects
-        std::string etag;         // the ETag and Last-Modified headers, as sent
+        bool ok = false; // a 2xx answer (or a readable file) within the limits
+        int status = 0; // HTTP status; 200 for files and bundled pages, 404 when missing
+        std::string bytes; // the body; empty unless ok
+        std::string contentType; // as the server sent it, or guessed for files
+        std::string finalUrl; // after redirects
+        std::string etag; // the ETag and Last-Modified headers, as sent
         std::string lastModified;
-        std::string error;        // why not ok, for logs and tests
+        std::string error; // why not ok, for logs and tests
     };
     // Extra request headers, such as If-None-Match.
     using Headers = std::vector<std::pair<std::string, std::string>>;

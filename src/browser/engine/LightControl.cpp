@@ -94,8 +94,8 @@ void LightControl::load(const std::string& uri, HistoryStep step)
     auto isPage = [uri](const std::string& contentType) {
         return !looksLikeDownload(uri) && IsReadableMediaType(MediaTypeOf(contentType));
     };
-    fetch_ = fetcher_.fetch(uri, timeout_, maxBytes_, [this](HttpFetcher::Result r) { onFetched(std::move(r)); },
-                            isPage);
+    fetch_ = fetcher_.fetch(
+        uri, timeout_, maxBytes_, [this](HttpFetcher::Result r) { onFetched(std::move(r)); }, isPage);
 }
 
 void LightControl::onFetched(HttpFetcher::Result result)
@@ -129,14 +129,9 @@ void LightControl::showPage(const HttpFetcher::Result& result)
 void LightControl::recordHistory()
 {
     switch (pendingStep_) {
-    case HistoryStep::Back:
-        --historyIndex_;
-        break;
-    case HistoryStep::Forward:
-        ++historyIndex_;
-        break;
-    case HistoryStep::Same:
-        break;
+    case HistoryStep::Back: --historyIndex_; break;
+    case HistoryStep::Forward: ++historyIndex_; break;
+    case HistoryStep::Same: break;
     case HistoryStep::New:
         if (!history_.empty())
             history_.resize(historyIndex_ + 1);

@@ -82,7 +82,7 @@ private:
     std::string title_;
     std::optional<std::string> document_;
     std::vector<std::string> history_;
-    std::size_t historyIndex_ = 0;  // valid when history_ is not empty
+    std::size_t historyIndex_ = 0; // valid when history_ is not empty
 
     int zoomLevel_;
     bool visible_ = false;

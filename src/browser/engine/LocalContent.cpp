@@ -25,7 +25,8 @@ bool hasScheme(const std::string& url, std::string_view scheme)
 std::string guessType(const std::string& name, const std::string& bytes)
 {
     const auto* data = reinterpret_cast<const guchar*>(bytes.data());
-    const OwnedString type(g_content_type_guess(name.c_str(), data, std::min<std::size_t>(bytes.size(), 4096), nullptr));
+    const OwnedString type(
+        g_content_type_guess(name.c_str(), data, std::min<std::size_t>(bytes.size(), 4096), nullptr));
     const OwnedString mime(type ? g_content_type_get_mime_type(type.get()) : nullptr);
     return mime ? mime.get() : "application/octet-stream";
 }

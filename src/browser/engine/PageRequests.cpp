@@ -123,8 +123,7 @@ void PageRequests::askPermission(WebKitPermissionRequest* request, PermissionPro
         webkit_permission_request_deny(request);
         return;
     }
-    auto pending = std::make_shared<PendingPermission>(
-        PendingPermission{addRef(request), std::move(prompt)});
+    auto pending = std::make_shared<PendingPermission>(PendingPermission{addRef(request), std::move(prompt)});
     pendingPermissions_.push_back(pending);
     std::weak_ptr<PendingPermission> weak = pending;
     raise(onPermissionAsked, pending->prompt, [this, weak](bool allow) {
@@ -178,30 +177,31 @@ int PageRequests::onAuthenticateSignal(WebKitWebView*, WebKitAuthenticationReque
         webkit_authentication_request_cancel(request);
         return TRUE;
     }
-    auto pending = std::make_shared<PendingAuth>(
-        PendingAuth{addRef(request), ++requests->lastAuthId_});
+    auto pending = std::make_shared<PendingAuth>(PendingAuth{addRef(request), ++requests->lastAuthId_});
     requests->pendingAuths_.push_back(pending);
     g_signal_connect(request, "cancelled", G_CALLBACK(+[](WebKitAuthenticationRequest* r, gpointer data) {
-        auto* c = static_cast<PageRequests*>(data);
-        const auto it = std::find_if(c->pendingAuths_.begin(), c->pendingAuths_.end(),
-                                     [&](const auto& p) { return p->request.get() == r; });
-        if (it == c->pendingAuths_.end())
-            return;
-        g_signal_handlers_disconnect_by_data(r, c);
-        const unsigned id = (*it)->id;
-        c->pendingAuths_.erase(it);
-        raise(c->onAuthenticationGone, id);
-    }), requests);
-    const AuthRequest asked{pending->id, orEmpty(webkit_authentication_request_get_host(request)),
+                         auto* c = static_cast<PageRequests*>(data);
+                         const auto it = std::find_if(c->pendingAuths_.begin(), c->pendingAuths_.end(),
+                                                      [&](const auto& p) { return p->request.get() == r; });
+                         if (it == c->pendingAuths_.end())
+                             return;
+                         g_signal_handlers_disconnect_by_data(r, c);
+                         const unsigned id = (*it)->id;
+                         c->pendingAuths_.erase(it);
+                         raise(c->onAuthenticationGone, id);
+                     }),
+                     requests);
+    const AuthRequest asked{pending->id,
+                            orEmpty(webkit_authentication_request_get_host(request)),
                             webkit_authentication_request_get_port(request),
                             orEmpty(webkit_authentication_request_get_realm(request)),
                             static_cast<bool>(webkit_authentication_request_is_for_proxy(request)),
                             static_cast<bool>(webkit_authentication_request_is_retry(request))};
     std::weak_ptr<PendingAuth> weak = pending;
     raise(requests->onAuthenticate, asked, AuthReply([requests, weak](std::optional<AuthAnswer> answer) {
-        if (auto p = weak.lock())
-            requests->answerAuth(*p, std::move(answer));
-    }));
+              if (auto p = weak.lock())
+                  requests->answerAuth(*p, std::move(answer));
+          }));
     return TRUE;
 }
 
@@ -214,8 +214,8 @@ void PageRequests::answerAuth(PendingAuth& pending, std::optional<AuthAnswer> an
     g_signal_handlers_disconnect_by_data(request.get(), this);
     if (answer) {
         // Kept for the run only when the user asked; never on disk.
-        const auto persistence = answer->remember ? WEBKIT_CREDENTIAL_PERSISTENCE_FOR_SESSION
-                                                  : WEBKIT_CREDENTIAL_PERSISTENCE_NONE;
+        const auto persistence =
+            answer->remember ? WEBKIT_CREDENTIAL_PERSISTENCE_FOR_SESSION : WEBKIT_CREDENTIAL_PERSISTENCE_NONE;
         const Owned<WebKitCredential, webkit_credential_free> credential(
             webkit_credential_new(answer->user.c_str(), answer->password.c_str(), persistence));
         webkit_authentication_request_authenticate(request.get(), credential.get());

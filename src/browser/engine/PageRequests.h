@@ -30,17 +30,17 @@ public:
     // A site asks for a user name and password. Call `answer` once, with
     // nullopt to refuse; it does nothing once the request has gone.
     struct AuthRequest {
-        unsigned id = 0;  // names the request in onAuthenticationGone
+        unsigned id = 0; // names the request in onAuthenticationGone
         std::string host;
         unsigned port = 0;
         std::string realm;
         bool forProxy = false;
-        bool retry = false;  // the last answer was wrong
+        bool retry = false; // the last answer was wrong
     };
     struct AuthAnswer {
         std::string user;
         std::string password;
-        bool remember = false;  // for this run only
+        bool remember = false; // for this run only
     };
     using AuthReply = std::function<void(std::optional<AuthAnswer>)>;
     std::function<void(const AuthRequest&, AuthReply answer)> onAuthenticate;

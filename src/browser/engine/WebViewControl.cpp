@@ -270,12 +270,15 @@ void WebViewControl::armFallback(std::chrono::milliseconds delay)
 {
     if (fallbackId_)
         g_source_remove(fallbackId_);
-    fallbackId_ = g_timeout_add(static_cast<guint>(delay.count()), [](gpointer self) {
-        auto* control = static_cast<WebViewControl*>(self);
-        control->fallbackId_ = 0;
-        control->completeLoad();
-        return G_SOURCE_REMOVE;
-    }, this);
+    fallbackId_ = g_timeout_add(
+        static_cast<guint>(delay.count()),
+        [](gpointer self) {
+            auto* control = static_cast<WebViewControl*>(self);
+            control->fallbackId_ = 0;
+            control->completeLoad();
+            return G_SOURCE_REMOVE;
+        },
+        this);
 }
 
 // ENGINE-WORKAROUND(WebKitGTK 2.50): WebKit may report a page's title only after LOAD_FINISHED. Asking the page

@@ -115,8 +115,8 @@ private:
                                          unsigned errors, void* self);
     static int onEnterFullScreen(WebKitWebView* view, void* self);
     static int onLeaveFullScreen(WebKitWebView* view, void* self);
-    static int onContextMenu(WebKitWebView* view, WebKitContextMenu* menu, GdkEvent* event,
-                             WebKitHitTestResult* hit, void* self);
+    static int onContextMenu(WebKitWebView* view, WebKitContextMenu* menu, GdkEvent* event, WebKitHitTestResult* hit,
+                             void* self);
     static void onResponsive(WebKitWebView* view, GParamSpec* pspec, void* self);
 
     void connectRequestSignals();
@@ -136,14 +136,14 @@ private:
     // never start a load, so this counts only for a short while.
     bool pendingStart_ = false;
     std::chrono::steady_clock::time_point pendingSince_;
-    bool loading_ = false;            // from LOAD_STARTED on
-    bool awaitingErrorPage_ = false;  // a load failed, our error page is on its way
+    bool loading_ = false; // from LOAD_STARTED on
+    bool awaitingErrorPage_ = false; // a load failed, our error page is on its way
     bool errorPageStarted_ = false;
     // LOAD_FINISHED came; waiting until the page's title has reached us.
     bool finishing_ = false;
     GCancellable* barrier_ = nullptr;
-    unsigned fallbackId_ = 0;  // ends a load whose last step never comes
-    std::string title_;        // of the page on show
+    unsigned fallbackId_ = 0; // ends a load whose last step never comes
+    std::string title_; // of the page on show
     int zoomLevel_;
     bool visible_ = true;
     double left_ = 0, top_ = 0, width_ = 0, height_ = 0;

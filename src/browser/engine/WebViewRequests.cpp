@@ -9,7 +9,6 @@
 
 #include <webkit2/webkit2.h>
 
-
 namespace zelvo::engine {
 
 void WebViewControl::connectRequestSignals()
@@ -61,8 +60,7 @@ WebKitContextMenuItem* openHereItem(WebViewControl* control, const char* name, c
 {
     const OwnedObject<GSimpleAction> action(g_simple_action_new(name, nullptr));
     g_signal_connect_data(
-        action.get(), "activate",
-        G_CALLBACK(+[](GSimpleAction*, GVariant*, gpointer data) {
+        action.get(), "activate", G_CALLBACK(+[](GSimpleAction*, GVariant*, gpointer data) {
             auto* open = static_cast<OpenHere*>(data);
             open->control->Navigate(open->uri);
         }),
@@ -85,16 +83,16 @@ int WebViewControl::onContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEv
         WebKitContextMenuItem* replacement = nullptr;
         switch (webkit_context_menu_item_get_stock_action(item)) {
         case WEBKIT_CONTEXT_MENU_ACTION_OPEN_IMAGE_IN_NEW_WINDOW:
-            replacement = openHereItem(control, "open-image", "Open _Image",
-                                       orEmpty(webkit_hit_test_result_get_image_uri(hit)));
+            replacement =
+                openHereItem(control, "open-image", "Open _Image", orEmpty(webkit_hit_test_result_get_image_uri(hit)));
             break;
         case WEBKIT_CONTEXT_MENU_ACTION_OPEN_VIDEO_IN_NEW_WINDOW:
-            replacement = openHereItem(control, "open-video", "Open _Video",
-                                       orEmpty(webkit_hit_test_result_get_media_uri(hit)));
+            replacement =
+                openHereItem(control, "open-video", "Open _Video", orEmpty(webkit_hit_test_result_get_media_uri(hit)));
             break;
         case WEBKIT_CONTEXT_MENU_ACTION_OPEN_AUDIO_IN_NEW_WINDOW:
-            replacement = openHereItem(control, "open-audio", "Open _Audio",
-                                       orEmpty(webkit_hit_test_result_get_media_uri(hit)));
+            replacement =
+                openHereItem(control, "open-audio", "Open _Audio", orEmpty(webkit_hit_test_result_get_media_uri(hit)));
             break;
         case WEBKIT_CONTEXT_MENU_ACTION_OPEN_LINK_IN_NEW_WINDOW:
         case WEBKIT_CONTEXT_MENU_ACTION_OPEN_FRAME_IN_NEW_WINDOW: break;

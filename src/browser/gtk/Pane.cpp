@@ -1,7 +1,6 @@
 #include "browser/gtk/Pane.h"
 
 #include "base/OutsideAddresses.h"
-#include "browser/gtk/WindowContext.h"
 #include "browser/TextZoom.h"
 #include "browser/engine/Downloads.h"
 #include "browser/engine/EngineContext.h"
@@ -9,6 +8,7 @@
 #include "browser/gtk/DownloadsView.h"
 #include "browser/gtk/FindBar.h"
 #include "browser/gtk/PanePrompts.h"
+#include "browser/gtk/WindowContext.h"
 
 #include <array>
 
@@ -153,8 +153,8 @@ void Pane::buildZoomArrows()
         box->set_can_focus(true);
         box->add_events(Gdk::KEY_PRESS_MASK);
         box->signal_key_press_event().connect([this, dir](GdkEventKey* key) {
-            const bool press = key->keyval == GDK_KEY_Return || key->keyval == GDK_KEY_KP_Enter
-                || key->keyval == GDK_KEY_space;
+            const bool press =
+                key->keyval == GDK_KEY_Return || key->keyval == GDK_KEY_KP_Enter || key->keyval == GDK_KEY_space;
             if (press)
                 zoom(dir);
             return press;
@@ -197,8 +197,8 @@ void Pane::zoom(ZoomDirection direction)
     if (!browser_->ExecWB(BrowserControl::kZoomCommand, BrowserControl::kDontPromptUser, std::nullopt, level))
         return;
     int ignored = 0;
-    browser_->ExecWB(BrowserControl::kZoomCommand, BrowserControl::kDontPromptUser,
-                     NextZoomLevel(level, direction), ignored);
+    browser_->ExecWB(BrowserControl::kZoomCommand, BrowserControl::kDontPromptUser, NextZoomLevel(level, direction),
+                     ignored);
 }
 
 PaneReadings Pane::readings() const

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "browser/PaneId.h"
 #include "browser/PaneFollower.h"
+#include "browser/PaneId.h"
 #include "browser/PaneLogic.h"
 #include "browser/PaneShortcuts.h"
 

@@ -68,14 +68,14 @@ PanePrompts::PanePrompts(Gtk::Window& window, engine::WebViewControl& view, cons
     strip_.hide();
 
     view_.requests().onPermissionAsked = [this](const engine::PageRequests::PermissionPrompt& prompt,
-                                     std::function<void(bool)> answer) {
+                                                std::function<void(bool)> answer) {
         permissions_.push_back({prompt, std::move(answer)});
         if (permissions_.size() == 1)
             showNextPermission();
     };
     view_.requests().onPermissionPromptsGone = [this] { clearPermissions(); };
     view_.requests().onAuthenticate = [this](const engine::PageRequests::AuthRequest& request,
-                                  engine::PageRequests::AuthReply answer) {
+                                             engine::PageRequests::AuthReply answer) {
         auths_.push_back({request, std::move(answer)});
         if (!dialog_)
             showNextAuth();
@@ -171,7 +171,7 @@ void PanePrompts::onAuthResponse(int response)
     std::optional<engine::PageRequests::AuthAnswer> answer;
     if (response == Gtk::RESPONSE_OK)
         answer = engine::PageRequests::AuthAnswer{dialog_->user().get_text(), dialog_->password().get_text(),
-                                                    dialog_->remember().get_active()};
+                                                  dialog_->remember().get_active()};
     dialog_->hide();
     // The dialog may go only once its own response handler has returned.
     nextAuth_.disconnect();

@@ -9,8 +9,7 @@ namespace zelvo {
 // window and kept above it while open.
 class AuxWindow : public Gtk::Window {
 public:
-    AuxWindow(Gtk::Window& main, const char* name, const char* caption, int clientWidthTwips,
-              int clientHeightTwips);
+    AuxWindow(Gtk::Window& main, const char* name, const char* caption, int clientWidthTwips, int clientHeightTwips);
 
     // Places `child` on the client area; it may lie beyond its edges.
     void place(Gtk::Widget& child, int leftTwips, int topTwips, int widthTwips, int heightTwips);

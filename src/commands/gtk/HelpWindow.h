@@ -11,7 +11,7 @@ class BrowserControl;
 namespace engine {
 class EngineContext;
 class WebViewControl;
-}
+} // namespace engine
 
 // `frmHelp`: the maker's help page in a web view of the program's engine.
 // The view lives as long as the window.

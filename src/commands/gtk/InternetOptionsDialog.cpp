@@ -1,13 +1,13 @@
 #include "commands/gtk/InternetOptionsDialog.h"
 
-#include "browser/gtk/WindowContext.h"
+#include "base/OutsideAddresses.h"
 #include "browser/BrowserControl.h"
+#include "browser/NewsFeeds.h"
 #include "browser/engine/EngineContext.h"
 #include "browser/engine/WebViewControl.h"
 #include "browser/gtk/Pane.h"
+#include "browser/gtk/WindowContext.h"
 #include "commands/gtk/AuxWindow.h"
-#include "base/OutsideAddresses.h"
-#include "browser/NewsFeeds.h"
 
 namespace zelvo {
 
@@ -50,8 +50,7 @@ void applyBrowserSettings(WindowContext& window, const Settings& settings)
     }
 }
 
-InternetOptionsDialog::InternetOptionsDialog(WindowContext& window)
-    : window_(window), file_(window.configDir())
+InternetOptionsDialog::InternetOptionsDialog(WindowContext& window) : window_(window), file_(window.configDir())
 {
     set_name("frmInternetOptions");
     set_title("Internet Options");
@@ -88,8 +87,8 @@ void InternetOptionsDialog::build()
     grid_.attach(txtHomePage_, 1, 0);
     grid_.attach(cmdUseCurrent_, 2, 0);
 
-    deleteRow_.pack_start(addDeleteButton("cmdDeleteHistory", "Delete _history", engine::kBrowsingHistory,
-                                          "History"), Gtk::PACK_SHRINK);
+    deleteRow_.pack_start(addDeleteButton("cmdDeleteHistory", "Delete _history", engine::kBrowsingHistory, "History"),
+                          Gtk::PACK_SHRINK);
     deleteRow_.pack_start(addDeleteButton("cmdDeleteCache", "Delete c_ache", engine::kBrowsingCache, "Cache"),
                           Gtk::PACK_SHRINK);
     deleteRow_.pack_start(addDeleteButton("cmdDeleteCookies", "Delete c_ookies", engine::kBrowsingCookies, "Cookies"),
@@ -147,7 +146,8 @@ void InternetOptionsDialog::buildNewsPage()
     newsPage_.set_border_width(8);
     newsGrid_.set_row_spacing(4);
     newsGrid_.set_column_spacing(8);
-    auto* intro = Gtk::make_managed<Gtk::Label>("The address of each news category's feed (RSS or Atom):", Gtk::ALIGN_START);
+    auto* intro =
+        Gtk::make_managed<Gtk::Label>("The address of each news category's feed (RSS or Atom):", Gtk::ALIGN_START);
     newsPage_.pack_start(*intro, Gtk::PACK_SHRINK);
     for (int row = 1; row <= kNewsFeedCount; ++row) {
         Gtk::Entry& entry = txtNewsFeed_[static_cast<std::size_t>(row - 1)];
@@ -201,8 +201,8 @@ Gtk::Button& InternetOptionsDialog::addDeleteButton(const char* name, const char
                                                     const char* what)
 {
     Gtk::Button& button = kinds == engine::kBrowsingHistory ? cmdDeleteHistory_
-        : kinds == engine::kBrowsingCache                    ? cmdDeleteCache_
-                                                             : cmdDeleteCookies_;
+        : kinds == engine::kBrowsingCache                   ? cmdDeleteCache_
+                                                            : cmdDeleteCookies_;
     button.set_label(text);
     button.set_use_underline(true);
     button.set_name(name);

@@ -75,7 +75,7 @@ private:
     Gtk::ButtonBox buttons_;
     Gtk::Button cmdOK_{"_OK", true};
     Gtk::Button cmdCancel_{"_Cancel", true};
-    LifeGuard guard_;  // last: reports the end before any other member goes
+    LifeGuard guard_; // last: reports the end before any other member goes
 };
 
 } // namespace zelvo

@@ -9,7 +9,7 @@
 
 namespace zelvo {
 
-enum class MessageButtons { Ok, YesNo };  // with YesNo, No is the default
+enum class MessageButtons { Ok, YesNo }; // with YesNo, No is the default
 enum class MessageIcon { None, Information, Question };
 enum class MessageAnswer { Ok, Yes, No };
 

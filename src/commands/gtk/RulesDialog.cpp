@@ -15,7 +15,7 @@ RulesDialog::RulesDialog(Gtk::Window& main)
     label1_.set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
     label1_.set_xalign(0);
     label1_.set_yalign(0);
-    label1_.set_max_width_chars(1);  // wrap at the label's width, never widen it
+    label1_.set_max_width_chars(1); // wrap at the label's width, never widen it
     // Larger desktop fonts would push the text over the button: it scrolls instead.
     scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
     scroller_.add(label1_);

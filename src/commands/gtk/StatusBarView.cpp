@@ -1,9 +1,9 @@
 #include "commands/gtk/StatusBarView.h"
 
 #include "base/OutsideAddresses.h"
-#include "browser/gtk/WindowContext.h"
 #include "browser/BrowserControl.h"
 #include "browser/MainWindowLayout.h"
+#include "browser/gtk/WindowContext.h"
 #include "commands/CommandTexts.h"
 #include "commands/UpdateCheck.h"
 #include "commands/gtk/AuxWindow.h"
@@ -188,12 +188,10 @@ void StatusBarView::onStatusClick()
         // The browser component hands the archive to the window's download handling.
         window_.webstatus().Navigate(updateArchiveAddress(window_.addresses()));
         break;
-    case StatusClickAction::CheckAgain:
-        checkAgain();
-        break;
+    case StatusClickAction::CheckAgain: checkAgain(); break;
     case StatusClickAction::ShowUpToDateBox:
-        commands_->showMessage({std::string(texts::kNoUpdates), std::string(texts::kMessageTitle),
-                                MessageButtons::Ok, MessageIcon::Information});
+        commands_->showMessage({std::string(texts::kNoUpdates), std::string(texts::kMessageTitle), MessageButtons::Ok,
+                                MessageIcon::Information});
         break;
     }
 }

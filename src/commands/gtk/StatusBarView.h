@@ -1,7 +1,7 @@
 #pragma once
 
-#include "browser/ProgressBarModel.h"
 #include "base/TwipsToPixels.h"
+#include "browser/ProgressBarModel.h"
 #include "commands/StatusPanels.h"
 
 #include <gtkmm.h>

@@ -1,10 +1,10 @@
 #include "commands/gtk/StatusCommands.h"
 
 #include "base/OutsideAddresses.h"
-#include "browser/gtk/WindowContext.h"
 #include "browser/BrowserControl.h"
 #include "browser/MainWindowLayout.h"
 #include "browser/gtk/Pane.h"
+#include "browser/gtk/WindowContext.h"
 #include "commands/CommandTexts.h"
 #include "commands/Mail.h"
 #include "commands/QuickBookmarks.h"
@@ -64,9 +64,9 @@ void StatusCommands::showNoMailClient(std::function<void()> then)
 void StatusCommands::EmailCurrentPage()
 {
     const PaneId pane = window_.layout()[ControlId::brw1].visible ? PaneId::Top : PaneId::Bottom;
-    const MailMessage message = pageMail(window_.pane(pane).addressText(),
-                                         pane == PaneId::Top ? MailFromPane::Top : MailFromPane::Bottom,
-                                         window_.addresses());
+    const MailMessage message =
+        pageMail(window_.pane(pane).addressText(), pane == PaneId::Top ? MailFromPane::Top : MailFromPane::Bottom,
+                 window_.addresses());
     mail_.launch(message, [this](bool ok) {
         if (!ok)
             showNoMailClient();

@@ -86,7 +86,8 @@ std::string webAddress(std::string address)
 {
     if (address.starts_with("//"))
         address = "https:" + address;
-    if (address.size() > kMaxAddressBytes || !(hasPrefixNoCase(address, "http://") || hasPrefixNoCase(address, "https://")))
+    if (address.size() > kMaxAddressBytes
+        || !(hasPrefixNoCase(address, "http://") || hasPrefixNoCase(address, "https://")))
         return {};
     for (const char c : address) {
         if (static_cast<unsigned char>(c) <= ' ' || static_cast<unsigned char>(c) >= 0x7f)
@@ -154,7 +155,8 @@ std::optional<FeaturedPicture> ReadFeaturedPicture(std::string_view json)
         return std::nullopt;
     }
     JsonNode* root = json_parser_get_root(parser.get());
-    JsonObject* image = root && JSON_NODE_HOLDS_OBJECT(root) ? objectMember(json_node_get_object(root), "image") : nullptr;
+    JsonObject* image =
+        root && JSON_NODE_HOLDS_OBJECT(root) ? objectMember(json_node_get_object(root), "image") : nullptr;
     if (!image)
         return std::nullopt;
     FeaturedPicture picture = readImage(image);

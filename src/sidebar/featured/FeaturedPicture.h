@@ -17,13 +17,13 @@ inline constexpr std::size_t kMaxFeaturedTextLength = 300;
 // http or https; a size is 0 when it is missing or not a whole number from 1
 // to 100000; texts are one line of valid UTF-8.
 struct FeaturedPicture {
-    std::string thumbnail;  // image.thumbnail.source, or image.image.source without a thumbnail
+    std::string thumbnail; // image.thumbnail.source, or image.image.source without a thumbnail
     int thumbnailWidth = 0;
     int thumbnailHeight = 0;
-    std::string original;  // image.image.source
-    std::string filePage;  // image.file_page: the picture's page, with author and licence
-    std::string description;  // image.description.text
-    std::string artist;       // image.artist.text
+    std::string original; // image.image.source
+    std::string filePage; // image.file_page: the picture's page, with author and licence
+    std::string description; // image.description.text
+    std::string artist; // image.artist.text
 
     bool operator==(const FeaturedPicture&) const = default;
 };

@@ -1,15 +1,15 @@
 #include "sidebar/gtk/GadgetsView.h"
 
 #include "base/OutsideAddresses.h"
-#include "browser/gtk/WindowContext.h"
-#include "browser/BrowserControl.h"
 #include "base/TwipsToPixels.h"
+#include "browser/BrowserControl.h"
+#include "browser/WebSearch.h"
 #include "browser/engine/EngineContext.h"
 #include "browser/gtk/Pane.h"
+#include "browser/gtk/WindowContext.h"
 #include "sidebar/PhotoOfTheDay.h"
 #include "sidebar/PictureHeader.h"
 #include "sidebar/featured/FeaturedPicture.h"
-#include "browser/WebSearch.h"
 #include "sidebar/gtk/FetchWait.h"
 #include "ui/WorkerWait.h"
 
@@ -65,7 +65,8 @@ Glib::RefPtr<Gdk::Pixbuf> decodePicture(const std::string& bytes)
         loader->signal_size_prepared().connect([&loader](int width, int height) {
             const int side = std::max(width, height);
             if (side > kMaxDecodedSide)
-                loader->set_size(std::max(1, width * kMaxDecodedSide / side), std::max(1, height * kMaxDecodedSide / side));
+                loader->set_size(std::max(1, width * kMaxDecodedSide / side),
+                                 std::max(1, height * kMaxDecodedSide / side));
         });
         loader->write(reinterpret_cast<const guint8*>(bytes.data()), bytes.size());
         loader->close();
@@ -268,8 +269,8 @@ void GadgetsView::tryPhoto(const std::string& feedAddress)
     if (!picture)
         return;
     photoAddress_ = !picture->filePage.empty() ? picture->filePage
-        : !picture->original.empty()          ? picture->original
-                                              : picture->thumbnail;
+        : !picture->original.empty()           ? picture->original
+                                               : picture->thumbnail;
     const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     Glib::RefPtr<Gdk::Pixbuf> shown = LoadPicture(picture->thumbnail, std::max(limit - spent, kMinPictureTime));
     // A failed load keeps the picture `pix` had.

@@ -107,8 +107,8 @@ private:
     Glib::Dispatcher memoryReadingArrived_;
     std::mutex memoryReadingMutex_;
     std::optional<MemoryStatus> memoryReading_;
-    std::unique_ptr<MemorySampler> memorySampler_;  // stopped first, in the destructor
-    LifeGuard guard_;  // last: reports the end before any other member goes
+    std::unique_ptr<MemorySampler> memorySampler_; // stopped first, in the destructor
+    LifeGuard guard_; // last: reports the end before any other member goes
 };
 
 } // namespace zelvo

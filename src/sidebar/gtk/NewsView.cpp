@@ -2,10 +2,10 @@
 
 #include "base/OutsideAddresses.h"
 #include "base/TwipsToPixels.h"
-#include "browser/gtk/WindowContext.h"
 #include "browser/BrowserControl.h"
 #include "browser/engine/EngineContext.h"
 #include "browser/gtk/Pane.h"
+#include "browser/gtk/WindowContext.h"
 #include "sidebar/NewsPage.h"
 #include "sidebar/gtk/FetchWait.h"
 #include "sidebar/gtk/SidebarWidgets.h"
@@ -36,8 +36,7 @@ void setUpArrowButton(Gtk::Button& button, const char* name, const char* tooltip
 } // namespace
 
 NewsView::NewsView(WindowContext& window)
-    : window_(window),
-      model_(window.addresses().newsFeeds, window.dataDir() / kNewsPageFileName),
+    : window_(window), model_(window.addresses().newsFeeds, window.dataDir() / kNewsPageFileName),
       cache_(window.cacheDir() / "news")
 {
     installSidebarStyles();
@@ -67,7 +66,7 @@ void NewsView::buildHeadline()
     newHead_.set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
     newHead_.set_lines(2);
     newHead_.set_ellipsize(Pango::ELLIPSIZE_END);
-    newHead_.set_max_width_chars(1);  // the size request alone sets the width
+    newHead_.set_max_width_chars(1); // the size request alone sets the width
     newHead_.set_xalign(0);
     newHead_.set_yalign(0);
     makeClickable(newHeadBox_, newHead_, "NewHead", "Full story");
@@ -155,7 +154,7 @@ void NewsView::runLoad(FeedRequest request)
         loadBegun();
         const std::optional<std::string> bytes = fetchFeed(next->address);
         if (!alive)
-            return;  // the window closed while the feed loaded
+            return; // the window closed while the feed loaded
         const LoadOutcome outcome = model_.FinishLoadHeadlines(
             next->generation, bytes ? std::optional<std::string_view>(*bytes) : std::nullopt);
         showModel();
@@ -199,7 +198,8 @@ void NewsView::showModel()
     if (model_.StoriesShown() != storiesShown_) {
         storiesShown_ = model_.StoriesShown();
         try {
-            window_.webFeeds().Navigate(Glib::filename_to_uri(std::filesystem::absolute(model_.NewsPagePath()).string()));
+            window_.webFeeds().Navigate(
+                Glib::filename_to_uri(std::filesystem::absolute(model_.NewsPagePath()).string()));
         } catch (const std::exception&) {
             // A path that makes no address: the hidden news view keeps the blank page.
         } catch (const Glib::Error&) {

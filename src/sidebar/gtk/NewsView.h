@@ -74,7 +74,7 @@ private:
     Gtk::Layout picture6_;
     Gtk::ScrolledWindow newTextScroller_;
     Gtk::TextView newText_;
-    LifeGuard guard_;  // last: reports the end before any other member goes
+    LifeGuard guard_; // last: reports the end before any other member goes
 };
 
 } // namespace zelvo

@@ -20,7 +20,7 @@ NotesView::NotesView()
     txtNotes_.get_buffer()->signal_changed().connect(
         [this] { notes_.edited(txtNotes_.get_buffer()->get_text().raw()); });
     frame_.put(heading_, twipsToPixels(60), twipsToPixels(150));
-    heading_.show();  // the frame joins the window after show_all
+    heading_.show(); // the frame joins the window after show_all
     frame_.put(scroller_, twipsToPixels(60), twipsToPixels(360));
 }
 

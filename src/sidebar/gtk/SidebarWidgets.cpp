@@ -133,7 +133,8 @@ void MeterFigure::showTextIn(const Glib::RefPtr<Pango::Layout>& layout) const
     if (colour_.empty())
         layout->set_text(text_);
     else
-        layout->set_markup("<span foreground=\"" + colour_ + "\">" + Glib::Markup::escape_text(text_).raw() + "</span>");
+        layout->set_markup("<span foreground=\"" + colour_ + "\">" + Glib::Markup::escape_text(text_).raw()
+                           + "</span>");
 }
 
 // The room for the widest expected text, or the current text when it is wider.
@@ -191,8 +192,8 @@ void MeterFigure::on_size_allocate(Gtk::Allocation& allocation)
         return;
     // The outline reaches a little past the text's box.
     const int reach = kOutlinePixels + 1;
-    set_clip(Gtk::Allocation(allocation.get_x() - reach, allocation.get_y() - reach,
-                             allocation.get_width() + 2 * reach, allocation.get_height() + 2 * reach));
+    set_clip(Gtk::Allocation(allocation.get_x() - reach, allocation.get_y() - reach, allocation.get_width() + 2 * reach,
+                             allocation.get_height() + 2 * reach));
 }
 
 bool MeterFigure::on_draw(const Cairo::RefPtr<Cairo::Context>& cr)
@@ -204,7 +205,7 @@ bool MeterFigure::on_draw(const Cairo::RefPtr<Cairo::Context>& cr)
         cr->move_to(0, 0);
         text->add_to_cairo_context(cr);
         cr->set_source_rgb(0.1, 0.1, 0.1);
-        cr->set_line_width(2 * kOutlinePixels);  // half of the stroke lies under the text
+        cr->set_line_width(2 * kOutlinePixels); // half of the stroke lies under the text
         cr->set_line_join(Cairo::LINE_JOIN_ROUND);
         cr->stroke();
         cr->restore();

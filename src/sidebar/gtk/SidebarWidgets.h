@@ -79,8 +79,8 @@ private:
     std::string text_;
     std::string colour_;
     mutable Glib::RefPtr<Pango::Layout> layout_;
-    mutable int widestWidth_ = -1, widestHeight_ = 0;  // -1: not measured in this style
-    mutable int roomWidth_ = 0;                          // the widest it has asked for
+    mutable int widestWidth_ = -1, widestHeight_ = 0; // -1: not measured in this style
+    mutable int roomWidth_ = 0; // the widest it has asked for
 };
 
 // The picture on the web search button, 39 x 13 pixels.

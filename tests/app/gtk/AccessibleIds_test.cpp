@@ -1,8 +1,8 @@
-#include "ui/AccessibleIds.h"
 #include "support/GuiFixture.h"
+#include "ui/AccessibleIds.h"
 
-#include <gtkmm.h>
 #include <gtest/gtest.h>
+#include <gtkmm.h>
 
 #include <string>
 
@@ -68,7 +68,7 @@ TEST_F(AccessibleIdsTest, WalksTheWholeTreeIncludingHiddenAndInternalChildren)
 TEST_F(AccessibleIdsTest, EveryWindowGetsIdsWhenMappedAndLaterWidgetsWhenTheyAppear)
 {
     ui::exposeAccessibleIdsOfEveryWindow();
-    ui::exposeAccessibleIdsOfEveryWindow();  // installing twice is harmless
+    ui::exposeAccessibleIdsOfEveryWindow(); // installing twice is harmless
     Gtk::Window window;
     window.set_name("Form2");
     Gtk::Box box;

@@ -32,13 +32,15 @@ protected:
     void settle(MainWindow& w)
     {
         int lastW = -1, lastH = -1, stable = 0;
-        waitFor([&] {
-            const int ww = w.get_allocated_width(), hh = w.get_allocated_height();
-            stable = (ww == lastW && hh == lastH) ? stable + 1 : 0;
-            lastW = ww;
-            lastH = hh;
-            return stable > 20;
-        }, std::chrono::seconds(10));
+        waitFor(
+            [&] {
+                const int ww = w.get_allocated_width(), hh = w.get_allocated_height();
+                stable = (ww == lastW && hh == lastH) ? stable + 1 : 0;
+                lastW = ww;
+                lastH = hh;
+                return stable > 20;
+            },
+            std::chrono::seconds(10));
     }
 };
 
@@ -53,7 +55,8 @@ TEST_F(MainWindowGeometry, MaximizedWindowKeepsTheStatusBarAndTheLowestGadgetInV
     EXPECT_EQ(bar.get_y() + bar.get_height(), w.get_allocated_height());
 
     int lowest = 0;
-    for (const char* frame : {"FrameMagicBookmarks", "Frame7", "Frame4", "Frame9", "Frame11", "Frame3", "Frame8", "Frame13", "FrameNotes"}) {
+    for (const char* frame : {"FrameMagicBookmarks", "Frame7", "Frame4", "Frame9", "Frame11", "Frame3", "Frame8",
+                              "Frame13", "FrameNotes"}) {
         Gtk::Widget* f = findByName(w, frame);
         ASSERT_NE(f, nullptr) << frame;
         if (f->is_visible() && f->get_parent()->is_visible()) {
@@ -77,7 +80,9 @@ TEST_F(MainWindowGeometry, SplitAndMergeKeepEveryPanesPage)
     Pane& bottom = w.pane(PaneId::Bottom);
     top.browser().Navigate(server.url("/top"));
     bottom.browser().Navigate(server.url("/bottom"));
-    ASSERT_TRUE(waitFor([&] { return top.browser().LocationName() == "Top page" && bottom.browser().LocationName() == "Bottom page"; }));
+    ASSERT_TRUE(waitFor([&] {
+        return top.browser().LocationName() == "Top page" && bottom.browser().LocationName() == "Bottom page";
+    }));
 
     EXPECT_FALSE(bottom.browserWidget().is_visible());
     ASSERT_TRUE(w.layout().ClickSplit());
@@ -91,7 +96,7 @@ TEST_F(MainWindowGeometry, SplitAndMergeKeepEveryPanesPage)
     EXPECT_TRUE(bottom.browserWidget().is_visible());
     EXPECT_EQ(w.targetPane(), PaneId::Bottom);
 
-    ASSERT_TRUE(w.layout().ClickMergeUp());  // now reads "Split"
+    ASSERT_TRUE(w.layout().ClickMergeUp()); // now reads "Split"
     w.applyLayout();
     EXPECT_TRUE(top.browserWidget().is_visible());
     EXPECT_EQ(top.browser().LocationName(), "Top page");

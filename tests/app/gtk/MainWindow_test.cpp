@@ -40,7 +40,7 @@ TEST_F(MainWindowLoad, FirstPaneStartedEarlyLoadsHiddenAndOnlyOnce)
 
     w.show();
     w.RunLoadSequence();
-    EXPECT_TRUE(waitFor([&] { return server.hits("/home.htm") == 2; }));  // the bottom pane's
+    EXPECT_TRUE(waitFor([&] { return server.hits("/home.htm") == 2; })); // the bottom pane's
     spinFor(300ms);
     EXPECT_EQ(server.hits("/home.htm"), 2);
     EXPECT_EQ(w.pane(PaneId::Top).addressText(), server.url("/home.htm"));

@@ -27,8 +27,14 @@ protected:
 TEST_F(SplashTest, FadesInOverFortyThreeTicksThenVanishesHalfASecondLater)
 {
     Clock::time_point fadeEnd, shown;
-    splash->onFadeInEnded = [&] { events.push_back("fade-in ended"); fadeEnd = Clock::now(); };
-    splash->onShowMainWindow = [&] { events.push_back("show main"); shown = Clock::now(); };
+    splash->onFadeInEnded = [&] {
+        events.push_back("fade-in ended");
+        fadeEnd = Clock::now();
+    };
+    splash->onShowMainWindow = [&] {
+        events.push_back("show main");
+        shown = Clock::now();
+    };
     splash->onClosed = [&] { events.push_back("closed"); };
     splash->start();
     ASSERT_TRUE(waitFor([&] { return events.size() == 3; }, std::chrono::seconds(10)));
@@ -119,26 +125,23 @@ TEST(PictureWindows, ShowTheirPicturesOnScreen)
     struct Case {
         const char* name;
         std::function<std::unique_ptr<Gtk::Window>()> open;
-        const char* picture;  // under data/
+        const char* picture; // under data/
         int widthTwips;
         int pictureHeightTwips;
     };
     const Case cases[] = {
-        {"frmSplash", [] { return std::make_unique<StartupSplash>(); }, "pictures/startup.jpg",
-         6435, 3945},
-        {"splash", [] { return std::make_unique<ExitSplash>([] {}); }, "pictures/exit.jpg", 5520,
-         5700},
-        {"Form1", [] { return std::make_unique<PictureForm>([] {}); }, "pictures/picture.jpg", 5925,
-         5790},
+        {"frmSplash", [] { return std::make_unique<StartupSplash>(); }, "pictures/startup.jpg", 6435, 3945},
+        {"splash", [] { return std::make_unique<ExitSplash>([] {}); }, "pictures/exit.jpg", 5520, 5700},
+        {"Form1", [] { return std::make_unique<PictureForm>([] {}); }, "pictures/picture.jpg", 5925, 5790},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // The artwork as it stands in the source tree, scaled as the window shows it.
-        const auto picture = Gdk::Pixbuf::create_from_file(std::string(ZELVO_SOURCE_DIR "/data/") + c.picture,
-                                                           twipsToPixels(c.widthTwips),
-                                                           twipsToPixels(c.pictureHeightTwips), false);
-        const auto black = Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, false, 8, picture->get_width(),
-                                               picture->get_height());
+        const auto picture =
+            Gdk::Pixbuf::create_from_file(std::string(ZELVO_SOURCE_DIR "/data/") + c.picture,
+                                          twipsToPixels(c.widthTwips), twipsToPixels(c.pictureHeightTwips), false);
+        const auto black =
+            Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, false, 8, picture->get_width(), picture->get_height());
         black->fill(0x000000ff);
         ASSERT_GT(meanDifference(black, picture), 20.0) << "the picture itself is too dark to tell apart";
 
@@ -147,11 +150,15 @@ TEST(PictureWindows, ShowTheirPicturesOnScreen)
         ASSERT_TRUE(waitFor([&] { return window->get_mapped(); }));
         double difference = 255;
         // Drawing reaches the display a frame or two after mapping.
-        waitFor([&] {
-            difference = meanDifference(
-                Gdk::Pixbuf::create(window->get_window(), 0, 0, window->get_allocated_width(), window->get_allocated_height()), picture);
-            return difference < 4;
-        }, std::chrono::seconds(2));
+        waitFor(
+            [&] {
+                difference =
+                    meanDifference(Gdk::Pixbuf::create(window->get_window(), 0, 0, window->get_allocated_width(),
+                                                       window->get_allocated_height()),
+                                   picture);
+                return difference < 4;
+            },
+            std::chrono::seconds(2));
         EXPECT_LT(difference, 4.0);
     }
 }

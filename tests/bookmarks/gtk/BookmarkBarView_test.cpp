@@ -1,11 +1,11 @@
 #include "base/OutsideAddresses.h"
 #include "bookmarks/BookmarkCaption.h"
 #include "bookmarks/BookmarkTypes.h"
-#include "support/WidgetEvents.h"
 #include "browser/BrowserControl.h"
 #include "browser/gtk/Pane.h"
 #include "support/MainWindowFixture.h"
 #include "support/ScreenEvents.h"
+#include "support/WidgetEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +33,8 @@ protected:
     Gtk::Widget& named(const std::string& name) { return widgetNamed(*window, name); }
     Gtk::Label& label(int i, PaneId bar = PaneId::Top)
     {
-        return widgetNamed<Gtk::Label>(*window, (bar == PaneId::Top ? "BookmarkLabel" : "BookmarkLabelB") + std::to_string(i));
+        return widgetNamed<Gtk::Label>(*window,
+                                       (bar == PaneId::Top ? "BookmarkLabel" : "BookmarkLabelB") + std::to_string(i));
     }
     // The label's event box receives its clicks and moves.
     Gtk::Widget& labelBox(int i, PaneId bar = PaneId::Top) { return *label(i, bar).get_parent(); }
@@ -87,7 +88,7 @@ protected:
                 const Gdk::Rectangle l = placeInArea(labelBox(i, bar));
                 const int ax = t.get_x() + x, ay = t.get_y() + t.get_height() / 2;
                 covered = l.get_width() > 0 && ax >= l.get_x() && ax < l.get_x() + l.get_width() && ay >= l.get_y()
-                       && ay < l.get_y() + l.get_height();
+                    && ay < l.get_y() + l.get_height();
             }
             if (!covered)
                 return {x, t.get_height() / 2};
@@ -144,7 +145,7 @@ protected:
         if (colour) {
             const PangoColor c = colour->color;
             name = (c.red == 0 && c.green == 0 && c.blue == 65535) ? "blue"
-                 : (c.red == 0 && c.green == 0 && c.blue == 0)    ? "black"
+                : (c.red == 0 && c.green == 0 && c.blue == 0)      ? "black"
                                                                    : "other";
         }
         pango_attr_iterator_destroy(it);
@@ -355,7 +356,7 @@ TEST_F(BookmarkBars, LabelsUnderTheTitleAreDrawnInFrontAndTakeRealClicks)
     EXPECT_TRUE(waitFor([&] { return w.pane(PaneId::Top).addressText() == full[i].address; }))
         << "label " << i << " under the title did not take the click";
     EXPECT_TRUE(waitFor([&] { return w.get_title() == "F - brought to you by Velmarch Software"; }));
-    spinFor(std::chrono::milliseconds(500));  // the pane's follow timer writes the final address
+    spinFor(std::chrono::milliseconds(500)); // the pane's follow timer writes the final address
     const std::string replaced = server.url("/replaced.htm");
     type(PaneId::Top, replaced);
     ASSERT_TRUE(clickOnScreen(box, x, y, kRight));

@@ -1,7 +1,7 @@
-#include "support/WidgetEvents.h"
 #include "browser/BrowserControl.h"
 #include "browser/gtk/Pane.h"
 #include "support/MainWindowFixture.h"
+#include "support/WidgetEvents.h"
 
 #include <gtest/gtest.h>
 

@@ -50,8 +50,6 @@ private:
     TempDir dir_;
 };
 
-
-
 inline RawServer::RawServer(std::string head, std::string bodyStart, bool hold)
     : head_(std::move(head)), body_(std::move(bodyStart)), hold_(hold)
 {
@@ -116,8 +114,8 @@ inline PageServer::PageServer(Kind kind, std::string page) : kind_(kind), page_(
             + (dir_ / "key.pem").string() + "' -out '" + (dir_ / "cert.pem").string() + "' >/dev/null 2>&1";
         if (std::system(cmd.c_str()) != 0)
             return;
-        certificate = g_tls_certificate_new_from_files((dir_ / "cert.pem").c_str(), (dir_ / "key.pem").c_str(),
-                                                       nullptr);
+        certificate =
+            g_tls_certificate_new_from_files((dir_ / "cert.pem").c_str(), (dir_ / "key.pem").c_str(), nullptr);
         if (!certificate)
             return;
     }

@@ -31,7 +31,7 @@ TEST(CookiePersistence, ACookieSurvivesANewEngineContextOnTheSameFolders)
         engine::WebViewControl view(*first);
         ASSERT_TRUE(view.Navigate(server.url("/set")));
         ASSERT_TRUE(waitFor([&] { return view.LocationName() == "set" && !view.Busy(); }));
-        spinFor(std::chrono::milliseconds(500));  // let the store reach the disk
+        spinFor(std::chrono::milliseconds(500)); // let the store reach the disk
     }
 
     engine::EngineContext second(paths);

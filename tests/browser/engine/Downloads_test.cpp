@@ -52,8 +52,9 @@ protected:
 TEST_F(DownloadsTest, AttachmentFromAPageIsSavedUnderItsNameWithoutOverwriting)
 {
     writeFile(folder / "x.bin", "older");
-    server.route("/get", answer("new bytes", "application/octet-stream", 200,
-                                {{"Content-Disposition", "attachment; filename=\"../x.bin\""}}));
+    server.route("/get",
+                 answer("new bytes", "application/octet-stream", 200,
+                        {{"Content-Disposition", "attachment; filename=\"../x.bin\""}}));
     engine::WebViewControl view(sharedEngine());
     std::string announced;
     view.onDownloadRequested = [&](const std::string& uri) { announced = uri; };

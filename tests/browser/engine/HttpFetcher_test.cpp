@@ -19,8 +19,8 @@ protected:
                                                 std::size_t maxBytes = 1 << 20, HttpFetcher::HeaderCheck check = {})
     {
         std::optional<HttpFetcher::Result> got;
-        auto handle = fetcher.fetch(url, timeout, maxBytes, [&](HttpFetcher::Result r) { got = std::move(r); },
-                                    std::move(check));
+        auto handle = fetcher.fetch(
+            url, timeout, maxBytes, [&](HttpFetcher::Result r) { got = std::move(r); }, std::move(check));
         EXPECT_FALSE(got) << "the callback ran inside fetch()";
         test::waitFor([&] { return got.has_value(); }, timeout + 5s);
         EXPECT_FALSE(handle->active());

@@ -14,7 +14,8 @@ class LightControlTest : public test::GuiTest {
 protected:
     LightControlTest()
     {
-        server.route("/ZelvoStatus.htm", test::answer("<html><head><title>Status</title></head><body><P>124</P></body></html>"));
+        server.route("/ZelvoStatus.htm",
+                     test::answer("<html><head><title>Status</title></head><body><P>124</P></body></html>"));
         server.route("/other.htm", test::answer("<title>Other</title>"));
         server.route("/never", test::neverAnswer());
     }

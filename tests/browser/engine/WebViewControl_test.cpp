@@ -21,7 +21,8 @@ class WebViewControlTest : public test::GuiTest {
 protected:
     WebViewControlTest()
     {
-        server.route("/page.htm", test::answer("<html><head><title>First page</title></head><body><P>124</P></body></html>"));
+        server.route("/page.htm",
+                     test::answer("<html><head><title>First page</title></head><body><P>124</P></body></html>"));
         server.route("/second.htm", test::answer("<title>Second page</title><p>two</p>"));
         server.route("/never", test::neverAnswer());
         gtk_container_add(GTK_CONTAINER(window), fixed);
@@ -77,7 +78,8 @@ TEST_F(WebViewControlTest, TypedHostNamesAndFilePathsLoad)
     test::TempDir dir;
     test::writeFile(dir / "local page.htm", "<title>On disk</title>");
     ASSERT_TRUE(load((dir / "local page.htm").string()));
-    EXPECT_EQ(control.LocationName(), "On disk") << control.LocationURL() << " " << control.Document().value_or("(none)");
+    EXPECT_EQ(control.LocationName(), "On disk")
+        << control.LocationURL() << " " << control.Document().value_or("(none)");
     EXPECT_TRUE(control.LocationURL().starts_with("file://"));
 
     ASSERT_TRUE(load("about:blank"));
@@ -221,7 +223,8 @@ TEST(EngineContextSetup, KeepsCookiesInItsOwnFolderAndSkipsTheSandboxAsRoot)
     }
 
     test::LoopbackServer server;
-    server.route("/cookie", test::answer("<title>c</title>", "text/html", 200, {{"Set-Cookie", "zelvo=1; Max-Age=3600"}}));
+    server.route("/cookie",
+                 test::answer("<title>c</title>", "text/html", 200, {{"Set-Cookie", "zelvo=1; Max-Age=3600"}}));
     WebViewControl control(engine);
     test::LoadEvents events(control);
     ASSERT_TRUE(control.Navigate(server.url("/cookie")));

@@ -32,7 +32,10 @@ protected:
         window.remove();
         GuiTest::TearDown();
     }
-    bool loaded(const std::string& title) { return waitFor([&] { return !view.Busy() && view.LocationName() == title; }); }
+    bool loaded(const std::string& title)
+    {
+        return waitFor([&] { return !view.Busy() && view.LocationName() == title; });
+    }
     void click(int x, int y, guint button = 1) { test::click(*Glib::wrap(view.widget()), x, y, button); }
 
     LoopbackServer server;
@@ -40,9 +43,9 @@ protected:
     Gtk::Window window;
 };
 
-constexpr char kFullPageLink[]
-    = "<html><head><title>first</title><style>a{position:fixed;inset:0;display:block}</style></head>"
-      "<body><a href=\"/second\" target=\"_blank\">go</a></body></html>";
+constexpr char kFullPageLink[] =
+    "<html><head><title>first</title><style>a{position:fixed;inset:0;display:block}</style></head>"
+    "<body><a href=\"/second\" target=\"_blank\">go</a></body></html>";
 
 TEST_F(WebViewRequests, ClickedNewWindowLinkOpensInTheSameView)
 {
@@ -93,11 +96,13 @@ std::vector<std::string> takeShownMenu(const std::string& activate = {})
 
 TEST_F(WebViewRequests, ContextMenuOpensLinksAndPicturesHereNeverInANewWindow)
 {
-    server.route("/pictures", answer("<title>pictures</title><style>body{margin:0}a,img{display:block;height:100px;"
-                                     "width:200px}</style><a href=/next>next</a><img src=/pic.svg>"));
-    server.route("/pic.svg", answer("<svg xmlns='http://www.w3.org/2000/svg' width='200' height='100'>"
-                                    "<rect width='200' height='100' fill='teal'/></svg>",
-                                    "image/svg+xml"));
+    server.route("/pictures",
+                 answer("<title>pictures</title><style>body{margin:0}a,img{display:block;height:100px;"
+                        "width:200px}</style><a href=/next>next</a><img src=/pic.svg>"));
+    server.route("/pic.svg",
+                 answer("<svg xmlns='http://www.w3.org/2000/svg' width='200' height='100'>"
+                        "<rect width='200' height='100' fill='teal'/></svg>",
+                        "image/svg+xml"));
     view.Navigate(server.url("/pictures"));
     ASSERT_TRUE(loaded("pictures"));
     auto offersNewWindow = [](const std::vector<std::string>& labels) {
@@ -116,9 +121,8 @@ TEST_F(WebViewRequests, ContextMenuOpensLinksAndPicturesHereNeverInANewWindow)
     EXPECT_TRUE(waitFor([&] { return !view.Busy() && view.LocationURL() == server.url("/pic.svg"); }));
 }
 
-constexpr char kAskLocation[]
-    = "<title>asking</title><script>navigator.geolocation.getCurrentPosition("
-      "p => document.title = 'allowed', e => document.title = 'refused ' + e.code)</script>";
+constexpr char kAskLocation[] = "<title>asking</title><script>navigator.geolocation.getCurrentPosition("
+                                "p => document.title = 'allowed', e => document.title = 'refused ' + e.code)</script>";
 
 TEST_F(WebViewRequests, PermissionIsRefusedWhenNobodyAnswers)
 {
@@ -146,7 +150,7 @@ TEST_F(WebViewRequests, PermissionPromptNamesTheSiteAndGoesAwayRefusedOnNavigati
     view.Navigate(server.url("/other"));
     ASSERT_TRUE(loaded("other"));
     EXPECT_EQ(gone, 1);
-    answer(true);  // too late: does nothing, remembers nothing
+    answer(true); // too late: does nothing, remembers nothing
     EXPECT_EQ(sharedEngine().permissionAnswers().count({server.base(), PermissionKind::Geolocation}), 0u);
 }
 

@@ -29,10 +29,7 @@ protected:
         waitFor([&] { return !w.pane(PaneId::Top).browser().Busy(); });
         return w;
     }
-    void press(MainWindow& w, guint keyval, GdkModifierType state = GdkModifierType(0))
-    {
-        pressKey(w, keyval, state);
-    }
+    void press(MainWindow& w, guint keyval, GdkModifierType state = GdkModifierType(0)) { pressKey(w, keyval, state); }
     bool shows(Pane& pane, const std::string& title)
     {
         return waitFor([&] { return !pane.browser().Busy() && pane.browser().LocationName() == title; });
@@ -115,10 +112,11 @@ TEST_F(Browsing, WithdrawnPasswordQuestionLeavesTheOthersQueued)
     ASSERT_NE(pane.prompts().authDialog(), nullptr);
     EXPECT_NE(pane.prompts().authDialog()->message().find("Archive"), std::string::npos);
 
-    view.requests().onAuthenticationGone(2);  // waiting, not on show
-    view.requests().onAuthenticationGone(1);  // on show
+    view.requests().onAuthenticationGone(2); // waiting, not on show
+    view.requests().onAuthenticationGone(1); // on show
     ASSERT_TRUE(waitFor([&] {
-        return pane.prompts().authDialog() && pane.prompts().authDialog()->message().find("Cellar") != std::string::npos;
+        return pane.prompts().authDialog()
+            && pane.prompts().authDialog()->message().find("Cellar") != std::string::npos;
     }));
     pane.prompts().authDialog()->user().set_text("ada");
     pane.prompts().authDialog()->response(Gtk::RESPONSE_OK);
@@ -128,8 +126,9 @@ TEST_F(Browsing, WithdrawnPasswordQuestionLeavesTheOthersQueued)
 
 TEST_F(Browsing, PermissionStripAsksOnceAndTheAnswerHoldsForTheRun)
 {
-    server.route("/ask", answer("<title>asking</title><script>navigator.geolocation.getCurrentPosition("
-                                "p => document.title = 'allowed', e => document.title = 'refused ' + e.code)</script>"));
+    server.route("/ask",
+                 answer("<title>asking</title><script>navigator.geolocation.getCurrentPosition("
+                        "p => document.title = 'allowed', e => document.title = 'refused ' + e.code)</script>"));
     MainWindow& w = open();
     Pane& pane = w.pane(w.targetPane());
     pane.navigateAndShow(server.url("/ask"));
@@ -182,18 +181,21 @@ TEST_F(Browsing, CtrlPOpensThePrintDialogForThePage)
         bool dialog = false;
         GtkWindow* parent = nullptr;
     } seen;
-    const guint poll = g_timeout_add(50, [](gpointer data) -> gboolean {
-        auto* s = static_cast<Seen*>(data);
-        GList* windows = gtk_window_list_toplevels();
-        for (GList* l = windows; l; l = l->next)
-            if (GTK_IS_PRINT_UNIX_DIALOG(l->data) && gtk_widget_get_visible(GTK_WIDGET(l->data))) {
-                s->dialog = true;
-                s->parent = gtk_window_get_transient_for(GTK_WINDOW(l->data));
-                gtk_dialog_response(GTK_DIALOG(l->data), GTK_RESPONSE_CANCEL);
-            }
-        g_list_free(windows);
-        return G_SOURCE_CONTINUE;
-    }, &seen);
+    const guint poll = g_timeout_add(
+        50,
+        [](gpointer data) -> gboolean {
+            auto* s = static_cast<Seen*>(data);
+            GList* windows = gtk_window_list_toplevels();
+            for (GList* l = windows; l; l = l->next)
+                if (GTK_IS_PRINT_UNIX_DIALOG(l->data) && gtk_widget_get_visible(GTK_WIDGET(l->data))) {
+                    s->dialog = true;
+                    s->parent = gtk_window_get_transient_for(GTK_WINDOW(l->data));
+                    gtk_dialog_response(GTK_DIALOG(l->data), GTK_RESPONSE_CANCEL);
+                }
+            g_list_free(windows);
+            return G_SOURCE_CONTINUE;
+        },
+        &seen);
     press(w, GDK_KEY_p, GDK_CONTROL_MASK);
     EXPECT_TRUE(waitFor([&] { return seen.dialog; }));
     g_source_remove(poll);
@@ -202,13 +204,13 @@ TEST_F(Browsing, CtrlPOpensThePrintDialogForThePage)
     EXPECT_FALSE(pane.browser().Busy());
 }
 
-constexpr char kFullScreenPage[]
-    = "<html><head><title>video</title><style>div{position:fixed;inset:0}</style></head><body>"
-      "<video width=160 height=90></video>"
-      "<div onclick=\"document.querySelector('video').requestFullscreen()"
-      ".then(() => document.title = 'full', e => document.title = 'refused')\"></div>"
-      "<script>document.onfullscreenchange = () => { if (!document.fullscreenElement) document.title = 'left' }"
-      "</script></body></html>";
+constexpr char kFullScreenPage[] =
+    "<html><head><title>video</title><style>div{position:fixed;inset:0}</style></head><body>"
+    "<video width=160 height=90></video>"
+    "<div onclick=\"document.querySelector('video').requestFullscreen()"
+    ".then(() => document.title = 'full', e => document.title = 'refused')\"></div>"
+    "<script>document.onfullscreenchange = () => { if (!document.fullscreenElement) document.title = 'left' }"
+    "</script></body></html>";
 
 // A video in full screen takes the page out of the pane into a window of its own; Esc,
 // and a page whose process dies, bring it back.

@@ -15,9 +15,11 @@ protected:
         for (const char* name : {"a", "b", "c"}) {
             const std::string title = std::string("Page ") + name;
             server.route(std::string("/") + name,
-                         LoopbackServer::Response{.body = "<html><head><title>" + title + "</title></head><body>x</body></html>"});
+                         LoopbackServer::Response{.body = "<html><head><title>" + title
+                                                      + "</title></head><body>x</body></html>"});
         }
-        server.route("/slow", LoopbackServer::Response{.body = "<title>Slow</title>", .delay = std::chrono::milliseconds(800)});
+        server.route("/slow",
+                     LoopbackServer::Response{.body = "<title>Slow</title>", .delay = std::chrono::milliseconds(800)});
         openWindow();
         ASSERT_TRUE(waitFor([&] { return !top().browser().Busy() && !bottom().browser().Busy(); }));
     }

@@ -19,7 +19,7 @@ namespace zelvo::test {
 struct BoxRecorder {
     struct Shown {
         MessageBox box;
-        bool form2Open = false;  // whether Form2 was still open when the box came
+        bool form2Open = false; // whether Form2 was still open when the box came
     };
     std::vector<Shown> shown;
     MessageAnswer answer = MessageAnswer::No;

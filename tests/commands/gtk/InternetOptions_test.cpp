@@ -39,8 +39,10 @@ TEST_F(InternetOptionsTest, OkSavesTheSettingsFileAndAppliesIt)
     open();
     InternetOptionsDialog& dialog = openOptions();
     EXPECT_EQ(dialog.shown().homePage, server.url("/home.htm"));
-    const Settings chosen{.homePage = server.url("/other.htm"), .javascriptEnabled = false,
-                          .cookiePolicy = CookiePolicy::Never, .textSizeLevel = 4};
+    const Settings chosen{.homePage = server.url("/other.htm"),
+                          .javascriptEnabled = false,
+                          .cookiePolicy = CookiePolicy::Never,
+                          .textSizeLevel = 4};
     dialog.showSettings(chosen);
     EXPECT_TRUE(dialog.accept());
     EXPECT_TRUE(waitFor([&] { return commands().internetOptions() == nullptr; }));
@@ -109,8 +111,9 @@ TEST_F(InternetOptionsTest, NewsPageSavesChosenFeedsAndTheNewsAreaUsesThem)
 {
     server.route("/mine/world.atom",
                  LoopbackServer::Response{.contentType = "application/atom+xml",
-                                          .body = "<feed xmlns=\"http://www.w3.org/2005/Atom\"><entry><title>Chosen feed "
-                                                  "story (AP)</title><link href=\"/s\"/></entry></feed>"});
+                                          .body =
+                                              "<feed xmlns=\"http://www.w3.org/2005/Atom\"><entry><title>Chosen feed "
+                                              "story (AP)</title><link href=\"/s\"/></entry></feed>"});
     open();
     InternetOptionsDialog& dialog = openOptions();
     // Every category with its caption and its default address.
@@ -122,7 +125,7 @@ TEST_F(InternetOptionsTest, NewsPageSavesChosenFeedsAndTheNewsAreaUsesThem)
     EXPECT_TRUE(dialog.accept());
     const std::string saved = readFile(settingsFile());
     EXPECT_NE(saved.find("news_feed_2=" + server.url("/mine/world.atom") + "\n"), std::string::npos) << saved;
-    EXPECT_EQ(saved.find("news_feed_1"), std::string::npos) << saved;  // defaults are not written
+    EXPECT_EQ(saved.find("news_feed_1"), std::string::npos) << saved; // defaults are not written
 
     widgetNamed<Gtk::Button>(*window, "cmdright").clicked();
     EXPECT_EQ(server.hits("/mine/world.atom"), 1);
@@ -157,15 +160,17 @@ TEST_F(InternetOptionsTest, NewsPageRefusesAddressesThatAreNotHttp)
     feedBox(dialog, 7).set_text("ftp://127.0.0.1/feed");
     dialog.accept();
     EXPECT_NE(dialog.message().get_text().find("Only http and https addresses"), std::string::npos);
-    feedBox(dialog, 7).set_text("");  // empty: the default
+    feedBox(dialog, 7).set_text(""); // empty: the default
     EXPECT_TRUE(dialog.accept());
     EXPECT_EQ(readFile(settingsFile()).find("news_feed"), std::string::npos);
 }
 
 TEST_F(InternetOptionsTest, ADamagedFeedLineShowsItsDefaultAndLeavesTheOthers)
 {
-    writeFile(settingsFile(), "home_page=" + server.url("/home.htm") + "\nnews_feed_3=file:///etc/passwd\n"
-                              "news_feed_4=https://127.0.0.1:9/tech.xml\njavascript=off\n");
+    writeFile(settingsFile(),
+              "home_page=" + server.url("/home.htm")
+                  + "\nnews_feed_3=file:///etc/passwd\n"
+                    "news_feed_4=https://127.0.0.1:9/tech.xml\njavascript=off\n");
     open();
     InternetOptionsDialog& dialog = openOptions();
     EXPECT_EQ(feedBox(dialog, 3).get_text(), server.url("/rss/us"));

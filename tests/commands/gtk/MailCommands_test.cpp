@@ -22,9 +22,10 @@ protected:
     void installMailProgram(int exitStatus)
     {
         const auto script = bin_ / "xdg-email";
-        writeFile(script, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"" + argsFile().string()
-                              + ".part\"\nmv \"" + argsFile().string() + ".part\" \"" + argsFile().string()
-                              + "\"\nexit " + std::to_string(exitStatus) + "\n");
+        writeFile(script,
+                  "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\0' \"$a\"; done > \"" + argsFile().string()
+                      + ".part\"\nmv \"" + argsFile().string() + ".part\" \"" + argsFile().string() + "\"\nexit "
+                      + std::to_string(exitStatus) + "\n");
         std::filesystem::permissions(script, std::filesystem::perms::owner_all);
     }
     std::filesystem::path argsFile() const { return bin_ / "args"; }
@@ -50,9 +51,8 @@ TEST_F(MailCommandsTest, EmailPageTakesTheTopPanesAddressBox)
     waitForPaneIdle(PaneId::Top);
     pane(PaneId::Top).setAddressText("http://typed.test/page");
     click(3);
-    const std::vector<std::string> expected = {
-        "--utf8", "--subject", "You've gotta check this out.", "--body",
-        "http://typed.test/page\n\n\n\n\n" + kUnderscores + "\n" + kSignature};
+    const std::vector<std::string> expected = {"--utf8", "--subject", "You've gotta check this out.", "--body",
+                                               "http://typed.test/page\n\n\n\n\n" + kUnderscores + "\n" + kSignature};
     EXPECT_EQ(recordedArguments(), expected);
     spinFor(100ms);
     EXPECT_TRUE(boxes.shown.empty());
@@ -105,9 +105,13 @@ TEST_F(MailCommandsTest, RulesOkSendsTheSubmissionAndCloses)
     EXPECT_TRUE(form2->rules().get_text().raw().starts_with("Get the exposure you want"));
     form2->okButton().clicked();
     const std::vector<std::string> expected = {
-        "--utf8", "--subject", "Dear sir, I want to place my link in Zelvo.", "--body",
+        "--utf8",
+        "--subject",
+        "Dear sir, I want to place my link in Zelvo.",
+        "--body",
         "Included is a link to a non-obscene and virus/spyware free site. Also included is the graphic I wish to "
-        "use for the button.\nThank you.\nSincerely,\n\n\n" + kUnderscores + "\n" + kSignature,
+        "use for the button.\nThank you.\nSincerely,\n\n\n"
+            + kUnderscores + "\n" + kSignature,
         "links@example.org"};
     EXPECT_EQ(recordedArguments(), expected);
     EXPECT_TRUE(waitFor([&] { return commands().Form2() == nullptr; }));

@@ -65,7 +65,8 @@ TEST_F(QuickBookmarksTest, WithOnlyTheBottomPaneASiteOpensThere)
     ql.button("cmdNews")->clicked();
     EXPECT_EQ(commands().frmQL(), nullptr);
     EXPECT_EQ(pane(PaneId::Bottom).addressText(), server.url("/site/www.cnn.com"));
-    EXPECT_TRUE(waitFor([&] { return pane(PaneId::Bottom).browser().LocationURL() == server.url("/site/www.cnn.com"); }));
+    EXPECT_TRUE(
+        waitFor([&] { return pane(PaneId::Bottom).browser().LocationURL() == server.url("/site/www.cnn.com"); }));
     EXPECT_NE(pane(PaneId::Top).browser().LocationURL(), server.url("/site/www.cnn.com"));
 }
 

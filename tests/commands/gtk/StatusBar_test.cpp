@@ -68,7 +68,7 @@ TEST_F(StatusBarTest, ProgressEventsFitTheBarOverThePbarPanel)
     bar().progressChanged(-1, 10000);
     EXPECT_DOUBLE_EQ(bar().ProgressBar1().get_fraction(), 0.0);
     bar().collapseProgressBar();
-    EXPECT_TRUE(box.get_visible());  // the model still holds the fitted place
+    EXPECT_TRUE(box.get_visible()); // the model still holds the fitted place
 }
 
 TEST_F(StatusBarTest, PanelKeysRunTheirCommands)
@@ -110,8 +110,9 @@ TEST_F(StatusBarTest, ClosingTheHelpWindowDropsItsWebView)
     open();
     click(8);
     ASSERT_NE(commands().frmHelp(), nullptr);
-    EXPECT_TRUE(waitFor([&] { return !commands().frmHelp()->WebBrowser1().Busy()
-                                     && server.hits("/ZelvoHelp/ZelvoHelp4Pro.htm") == 1; }));
+    EXPECT_TRUE(waitFor([&] {
+        return !commands().frmHelp()->WebBrowser1().Busy() && server.hits("/ZelvoHelp/ZelvoHelp4Pro.htm") == 1;
+    }));
     EXPECT_EQ(commands().frmHelp()->WebBrowser1().LocationURL(), server.url("/ZelvoHelp/ZelvoHelp4Pro.htm"));
     commands().frmHelp()->close();
     EXPECT_TRUE(waitFor([&] { return commands().frmHelp() == nullptr; }));
@@ -194,7 +195,7 @@ TEST_F(StatusBarTest, CheckForUpdateSetsTheStatusPanelAndAlwaysOpensTheSidebar)
         {{.status = 500, .body = "<html><body><P>124</P></body></html>"}, "Update status unknown", 2300},
     };
     MainWindow& w = open();
-    EXPECT_EQ(bar().panelText(6), "Zelvo is up to date");  // the start-up check
+    EXPECT_EQ(bar().panelText(6), "Zelvo is up to date"); // the start-up check
     EXPECT_TRUE(w.layout().SidebarOpen());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.page.body);
@@ -238,8 +239,9 @@ TEST_F(StatusBarTest, TipJarSendsTheTargetPaneToTheDonationPageAndThanks)
         if (r.starts_with("/cgi-bin/webscr"))
             request = r;
     // As the browser sends it: "%2e" and "%2d" are plain "." and "-" on the wire.
-    EXPECT_EQ(request, "/cgi-bin/webscr?cmd=_xclick&business=tips%40example.org&amount=&no_shipping=2&no_note=1"
-                       "&tax=0&currency_code=USD&bn=PP-DonationsBF&charset=UTF-8");
+    EXPECT_EQ(request,
+              "/cgi-bin/webscr?cmd=_xclick&business=tips%40example.org&amount=&no_shipping=2&no_note=1"
+              "&tax=0&currency_code=USD&bn=PP-DonationsBF&charset=UTF-8");
     ASSERT_EQ(boxes.shown.size(), 1u);
     EXPECT_EQ(boxes.shown[0].box.text, tipJarThankYouText());
     EXPECT_EQ(boxes.shown[0].box.title, "Zelvo");

@@ -1,5 +1,5 @@
-#include "browser/BrowserControl.h"
 #include "base/TwipsToPixels.h"
+#include "browser/BrowserControl.h"
 #include "browser/gtk/Pane.h"
 #include "sidebar/PhotoOfTheDay.h"
 #include "sidebar/gtk/FetchWait.h"
@@ -55,16 +55,23 @@ LoopbackServer::Response json(std::string body)
 std::string featured(const std::string& image)
 {
     return "{\"tfa\":{\"title\":\"x\",\"thumbnail\":{\"source\":\"http://127.0.0.1:9/not-this.png\"}},"
-           "\"image\":" + image + ",\"news\":[{\"story\":\"s\"}]}";
+           "\"image\":"
+        + image + ",\"news\":[{\"story\":\"s\"}]}";
 }
 
 std::string image(const std::string& thumbnail, const std::string& filePage, const std::string& description = "",
                   const std::string& artist = "")
 {
-    return "{\"title\":\"File:Pic.jpg\",\"thumbnail\":{\"source\":\"" + thumbnail + "\",\"width\":640,\"height\":480},"
-           "\"image\":{\"source\":\"" + thumbnail + "?full\",\"width\":4000,\"height\":3000},"
-           "\"file_page\":\"" + filePage + "\",\"artist\":{\"html\":\"<a>x</a>\",\"text\":\"" + artist + "\"},"
-           "\"description\":{\"html\":\"<b>d</b>\",\"text\":\"" + description + "\",\"lang\":\"en\"}}";
+    return "{\"title\":\"File:Pic.jpg\",\"thumbnail\":{\"source\":\"" + thumbnail
+        + "\",\"width\":640,\"height\":480},"
+          "\"image\":{\"source\":\""
+        + thumbnail
+        + "?full\",\"width\":4000,\"height\":3000},"
+          "\"file_page\":\""
+        + filePage + "\",\"artist\":{\"html\":\"<a>x</a>\",\"text\":\"" + artist
+        + "\"},"
+          "\"description\":{\"html\":\"<b>d</b>\",\"text\":\""
+        + description + "\",\"lang\":\"en\"}}";
 }
 
 std::string pathOf(const std::string& address, const LoopbackServer& server)
@@ -116,7 +123,8 @@ protected:
     void serveYesterday()
     {
         server.route("/pics/yesterday.png", picture(pngBytes(30, 40)));
-        server.route(yesterdayFeed_, json(featured(image(server.url("/pics/yesterday.png"), server.url("/wiki/Yesterday")))));
+        server.route(yesterdayFeed_,
+                     json(featured(image(server.url("/pics/yesterday.png"), server.url("/wiki/Yesterday")))));
     }
 
     std::unique_ptr<GadgetsView> gadgets;
@@ -130,15 +138,16 @@ private:
 TEST_F(GadgetsViewTest, PhotoOfTheDayFromTheFeaturedFeed)
 {
     server.route("/pics/today.png", picture(pngBytes(40, 30)));
-    server.route(todayFeed_, json(featured(image(server.url("/pics/today.png"), server.url("/wiki/File:Heron.jpg"),
-                                                 "A grey heron\\nat dawn", "Jane Doe"))));
+    server.route(todayFeed_,
+                 json(featured(image(server.url("/pics/today.png"), server.url("/wiki/File:Heron.jpg"),
+                                     "A grey heron\\nat dawn", "Jane Doe"))));
     gadgets->LoadPhotoOfTheDay();
     ASSERT_TRUE(gadgets->hasPhoto());
     EXPECT_EQ(gadgets->PhotoAddress(), server.url("/wiki/File:Heron.jpg"));
     EXPECT_EQ(pixBox().get_tooltip_text(), "Click here for full size image\nA grey heron at dawn \u2014 Jane Doe");
     EXPECT_EQ(server.hits(yesterdayFeed_), 0);
     EXPECT_EQ(server.hits("/pics/today.png"), 1);
-    EXPECT_EQ(server.hits("/pics/today.png?full"), 0);  // the thumbnail, not the full picture
+    EXPECT_EQ(server.hits("/pics/today.png?full"), 0); // the thumbnail, not the full picture
     // The service asks its clients to say who they are.
     EXPECT_TRUE(server.requestHeaders().front().at("user-agent").starts_with("Zelvo/1.23"))
         << server.requestHeaders().front().at("user-agent");
@@ -246,14 +255,17 @@ TEST_F(GadgetsViewTest, OddSizesAndLongTextsStillShowThePicture)
 {
     const std::string longText(2000, 'a');
     server.route("/pics/today.png", picture(pngBytes(40, 30)));
-    server.route(todayFeed_, json("{\"image\":{\"thumbnail\":{\"source\":\"" + server.url("/pics/today.png") +
-                                  "\",\"width\":1e400,\"height\":-99999999999999999999999},\"file_page\":7,"
-                                  "\"description\":{\"text\":\"" + longText + "\"},\"artist\":\"flat\"}}"));
+    server.route(todayFeed_,
+                 json("{\"image\":{\"thumbnail\":{\"source\":\"" + server.url("/pics/today.png")
+                      + "\",\"width\":1e400,\"height\":-99999999999999999999999},\"file_page\":7,"
+                        "\"description\":{\"text\":\""
+                      + longText + "\"},\"artist\":\"flat\"}}"));
     gadgets->LoadPhotoOfTheDay();
     ASSERT_TRUE(gadgets->hasPhoto());
-    EXPECT_EQ(gadgets->PhotoAddress(), server.url("/pics/today.png"));  // no page: the picture itself
+    EXPECT_EQ(gadgets->PhotoAddress(), server.url("/pics/today.png")); // no page: the picture itself
     const std::string tooltip = pixBox().get_tooltip_text();
-    EXPECT_EQ(g_utf8_strlen(tooltip.c_str(), -1), static_cast<glong>(std::string("Click here for full size image\n").size() + 300));
+    EXPECT_EQ(g_utf8_strlen(tooltip.c_str(), -1),
+              static_cast<glong>(std::string("Click here for full size image\n").size() + 300));
 }
 
 TEST_F(GadgetsViewTest, SilentPhotoServiceGivesUpInTime)
@@ -384,7 +396,12 @@ TEST_F(GadgetsViewTest, NewReadingsRedrawTheMeterWithoutLayingOutTheWindow)
     int draws = 0;
     host.signal_size_allocate().connect([&](Gtk::Allocation&) { ++allocations; });
     auto& freeram = widgetNamed<MeterFigure>(frame, "freeram");
-    freeram.signal_draw().connect([&](const Cairo::RefPtr<Cairo::Context>&) { ++draws; return false; }, false);
+    freeram.signal_draw().connect(
+        [&](const Cairo::RefPtr<Cairo::Context>&) {
+            ++draws;
+            return false;
+        },
+        false);
     // The free megabytes move, the load stays; then the load moves the bars and percentages.
     const MemoryStatus readings[] = {{45, 2'000'000'000, 1'090'000'000},
                                      {45, 2'000'000'000, 1'012'000'000},
@@ -421,7 +438,7 @@ TEST_F(GadgetsViewTest, BarsPaintOnlyTheirShare)
         const int filled = twipsToPixels(memoryBarTwips(share));
         ASSERT_EQ(bar.filledWidth(), filled);
         ASSERT_GT(bar.get_allocated_width(), filled + 3);
-        EXPECT_TRUE(blueAt(bar, 2));  // left of the caption drawn over the bar
+        EXPECT_TRUE(blueAt(bar, 2)); // left of the caption drawn over the bar
         EXPECT_FALSE(blueAt(bar, filled + 2));
     }
     host.remove();
@@ -458,9 +475,17 @@ TEST_F(GadgetsViewTest, FiguresOnShortBarsReadOffTheBar)
         const int offBarFrom = barEnd + margin + 2;
         ASSERT_LT(offBarFrom, drawn->get_width() / 2) << "the bar is not short";
 
-        const auto pixel = [&](int x, int y) { return drawn->get_pixels() + y * drawn->get_rowstride() + x * drawn->get_n_channels(); };
-        const auto white = [&](int x, int y) { const guint8* p = pixel(x, y); return p[0] >= 250 && p[1] >= 250 && p[2] >= 250; };
-        const auto dark = [&](int x, int y) { const guint8* p = pixel(x, y); return p[0] + p[1] + p[2] < 3 * 96; };
+        const auto pixel = [&](int x, int y) {
+            return drawn->get_pixels() + y * drawn->get_rowstride() + x * drawn->get_n_channels();
+        };
+        const auto white = [&](int x, int y) {
+            const guint8* p = pixel(x, y);
+            return p[0] >= 250 && p[1] >= 250 && p[2] >= 250;
+        };
+        const auto dark = [&](int x, int y) {
+            const guint8* p = pixel(x, y);
+            return p[0] + p[1] + p[2] < 3 * 96;
+        };
         int whiteOffBar = 0, outlined = 0;
         for (int y = 0; y < drawn->get_height(); ++y) {
             for (int x = offBarFrom; x < drawn->get_width(); ++x) {
@@ -470,8 +495,9 @@ TEST_F(GadgetsViewTest, FiguresOnShortBarsReadOffTheBar)
                 bool nearDark = false;
                 for (int dy = -2; dy <= 2; ++dy)
                     for (int dx = -2; dx <= 2; ++dx)
-                        nearDark = nearDark || (x + dx >= 0 && y + dy >= 0 && x + dx < drawn->get_width()
-                                                && y + dy < drawn->get_height() && dark(x + dx, y + dy));
+                        nearDark = nearDark
+                            || (x + dx >= 0 && y + dy >= 0 && x + dx < drawn->get_width()
+                                && y + dy < drawn->get_height() && dark(x + dx, y + dy));
                 outlined += nearDark ? 1 : 0;
             }
         }

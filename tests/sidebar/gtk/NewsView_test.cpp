@@ -10,8 +10,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <string>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include <sys/stat.h>
@@ -24,7 +24,7 @@ using namespace std::chrono_literals;
 struct Story {
     std::string title;
     std::string link;
-    std::string description;  // as it stands in the feed (escaped)
+    std::string description; // as it stands in the feed (escaped)
     std::string pubDate;
 };
 
@@ -32,8 +32,8 @@ std::string rss(const std::vector<Story>& stories)
 {
     std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><rss version=\"2.0\"><channel><title>t</title>";
     for (const Story& s : stories)
-        xml += "<item><title>" + s.title + "</title><link>" + s.link + "</link><description>" + s.description +
-               "</description><pubDate>" + s.pubDate + "</pubDate></item>";
+        xml += "<item><title>" + s.title + "</title><link>" + s.link + "</link><description>" + s.description
+            + "</description><pubDate>" + s.pubDate + "</pubDate></item>";
     return xml + "</channel></rss>";
 }
 
@@ -50,14 +50,18 @@ protected:
         saved_ = sidebarTimeouts();
         sidebarTimeouts().feed = 400ms;
         sidebarTimeouts().photo = 400ms;
-        server.route("/rss/topstories", feed({
-            {"Storm hits the coast today (AP)", server.url("/story1"), "&lt;p&gt;Winds &amp;amp; rain&lt;/p&gt;",
-             "Mon, 03 Mar 2008 10:00:00 GMT"},
-            {"Markets rally again (Reuters)", server.url("/story2"), "Stocks up", "Mon, 03 Mar 2008 11:00:00 GMT"},
-        }));
-        server.route("/rss/world", feed({
-            {"Talks resume in capital city (AFP)", server.url("/world1"), "Envoys meet", "Tue, 04 Mar 2008"},
-        }));
+        server.route(
+            "/rss/topstories",
+            feed({
+                {"Storm hits the coast today (AP)", server.url("/story1"), "&lt;p&gt;Winds &amp;amp; rain&lt;/p&gt;",
+                 "Mon, 03 Mar 2008 10:00:00 GMT"},
+                {"Markets rally again (Reuters)", server.url("/story2"), "Stocks up", "Mon, 03 Mar 2008 11:00:00 GMT"},
+            }));
+        server.route(
+            "/rss/world",
+            feed({
+                {"Talks resume in capital city (AFP)", server.url("/world1"), "Envoys meet", "Tue, 04 Mar 2008"},
+            }));
     }
     void TearDown() override
     {
@@ -81,8 +85,9 @@ TEST_F(NewsViewTest, FirstOpeningShowsTheFirstTopStory)
     // "(" is character 28: the caption keeps the first 21 characters.
     EXPECT_EQ(caption("NewHead"), "Storm hits the coast ");
     EXPECT_EQ(storyText(), "Winds + rain");
-    EXPECT_EQ(newsPage(), NewsPageText({"Storm hits the coast today (AP)", server.url("/story1"),
-                                        "<p>Winds &amp; rain</p>", "Mon, 03 Mar 2008 10:00:00 GMT"}));
+    EXPECT_EQ(newsPage(),
+              NewsPageText({"Storm hits the coast today (AP)", server.url("/story1"), "<p>Winds &amp; rain</p>",
+                            "Mon, 03 Mar 2008 10:00:00 GMT"}));
     EXPECT_EQ(server.hits("/rss/topstories"), 2);
     const std::string pageUri = Glib::filename_to_uri(dataFile(kNewsPageFileName).string());
     EXPECT_TRUE(waitFor([&] { return w.webFeeds().LocationURL() == pageUri; }));
@@ -105,7 +110,7 @@ TEST_F(NewsViewTest, NextCategoryThenNextStory)
     click("cmdNewStory");
     EXPECT_EQ(caption("NewHead"), "Talks resume in capital");
 
-    click("cmdright");  // U.S. News: not served, so it says so
+    click("cmdright"); // U.S. News: not served, so it says so
     EXPECT_EQ(caption("labelCategory"), "U.S. News");
     EXPECT_EQ(caption("NewHead"), "News unavailable");
     EXPECT_EQ(storyText(), "");
@@ -158,7 +163,7 @@ TEST_F(NewsViewTest, ButtonPressDuringTheFirstLoadKeepsListAndStoryTogether)
     sidebarTimeouts().feed = 3000ms;
     openWindow();
     EXPECT_TRUE(pressed);
-    EXPECT_EQ(server.hits("/rss/topstories"), 1);  // the late answer is dropped, no second load follows
+    EXPECT_EQ(server.hits("/rss/topstories"), 1); // the late answer is dropped, no second load follows
     EXPECT_EQ(caption("labelCategory"), "World News");
     EXPECT_EQ(caption("NewHead"), "Talks resume in capital");
     EXPECT_EQ(storyText(), "Envoys meet");
@@ -167,36 +172,42 @@ TEST_F(NewsViewTest, ButtonPressDuringTheFirstLoadKeepsListAndStoryTogether)
     int photoRequests = 0;
     for (const std::string& r : server.requests())
         photoRequests += r.rfind("/api/rest_v1/feed/featured/", 0) == 0 ? 1 : 0;
-    EXPECT_EQ(photoRequests, 2);  // today's and yesterday's, once
+    EXPECT_EQ(photoRequests, 2); // today's and yesterday's, once
 }
 
 // Feeds in the formats sites publish today, at addresses the user chose.
 TEST_F(NewsViewTest, AtomAndRss1FeedsThroughTheWholeNewsArea)
 {
-    writeFile(settingsFile(), "home_page=" + server.url("/home.htm") + "\nnews_feed_1=" + server.url("/feeds/top.atom") +
-                                  "\nnews_feed_2=" + server.url("/feeds/world.rdf") + "\n");
+    writeFile(settingsFile(),
+              "home_page=" + server.url("/home.htm") + "\nnews_feed_1=" + server.url("/feeds/top.atom")
+                  + "\nnews_feed_2=" + server.url("/feeds/world.rdf") + "\n");
     server.route("/feeds/top.atom",
                  LoopbackServer::Response{
                      .contentType = "application/atom+xml",
-                     .body = "<?xml version=\"1.0\"?><feed xmlns=\"http://www.w3.org/2005/Atom\"><title>T</title>"
-                             "<entry><title>Atom headline here (AP)</title><link rel=\"self\" href=\"/self\"/>"
-                             "<link href=\"../story/atom1\"/><summary type=\"html\">&lt;p&gt;Atom &amp;amp; text&lt;/p&gt;"
-                             "</summary><updated>2024-05-01T10:00:00Z</updated></entry></feed>"});
-    server.route("/feeds/world.rdf",
-                 LoopbackServer::Response{
-                     .contentType = "application/rdf+xml",
-                     .body = "<?xml version=\"1.0\"?><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
-                             "xmlns=\"http://purl.org/rss/1.0/\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">"
-                             "<channel><title>W</title></channel><item><title>RDF story from afar (AFP)</title>"
-                             "<link>" + server.url("/story/rdf1") + "</link><description>Old format</description>"
-                             "<dc:date>2024-06-01</dc:date></item></rdf:RDF>"});
+                     .body =
+                         "<?xml version=\"1.0\"?><feed xmlns=\"http://www.w3.org/2005/Atom\"><title>T</title>"
+                         "<entry><title>Atom headline here (AP)</title><link rel=\"self\" href=\"/self\"/>"
+                         "<link href=\"../story/atom1\"/><summary type=\"html\">&lt;p&gt;Atom &amp;amp; text&lt;/p&gt;"
+                         "</summary><updated>2024-05-01T10:00:00Z</updated></entry></feed>"});
+    server.route(
+        "/feeds/world.rdf",
+        LoopbackServer::Response{
+            .contentType = "application/rdf+xml",
+            .body = "<?xml version=\"1.0\"?><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" "
+                    "xmlns=\"http://purl.org/rss/1.0/\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">"
+                    "<channel><title>W</title></channel><item><title>RDF story from afar (AFP)</title>"
+                    "<link>"
+                + server.url("/story/rdf1")
+                + "</link><description>Old format</description>"
+                  "<dc:date>2024-06-01</dc:date></item></rdf:RDF>"});
     MainWindow& w = openWindow();
     EXPECT_EQ(server.hits("/rss/topstories"), 0);
     EXPECT_EQ(caption("labelCategory"), "Top Stories");
     EXPECT_EQ(caption("NewHead"), "Atom headline");
     EXPECT_EQ(storyText(), "Atom + text");
-    EXPECT_EQ(newsPage(), NewsPageText({"Atom headline here (AP)", server.url("/story/atom1"), "<p>Atom &amp; text</p>",
-                                        "2024-05-01T10:00:00Z"}));
+    EXPECT_EQ(newsPage(),
+              NewsPageText({"Atom headline here (AP)", server.url("/story/atom1"), "<p>Atom &amp; text</p>",
+                            "2024-05-01T10:00:00Z"}));
     clickBox(widgetNamed<Gtk::Widget>(w, "NewHead"));
     EXPECT_TRUE(waitFor([&] { return server.hits("/story/atom1") == 1; }));
 
@@ -219,8 +230,9 @@ TEST_F(NewsViewTest, FailedCategoriesSayNewsUnavailableAndTheStoryButtonRetries)
     });
     server.route("/rss/us", LoopbackServer::Response{.never = true});
     server.route("/rss/tech", LoopbackServer::Response{.body = "<html><body>moved</body></html>"});
-    server.route("/rss/business", LoopbackServer::Response{.contentType = "application/rss+xml",
-                                                           .body = "<rss version=\"2.0\"><channel><title>e</title></channel></rss>"});
+    server.route("/rss/business",
+                 LoopbackServer::Response{.contentType = "application/rss+xml",
+                                          .body = "<rss version=\"2.0\"><channel><title>e</title></channel></rss>"});
     openWindow();
     for (const char* category : {"World News", "U.S. News", "Technology", "Business News"}) {
         SCOPED_TRACE(category);
@@ -229,11 +241,11 @@ TEST_F(NewsViewTest, FailedCategoriesSayNewsUnavailableAndTheStoryButtonRetries)
         EXPECT_EQ(caption("NewHead"), "News unavailable");
         EXPECT_EQ(storyText(), "");
         const int requests = static_cast<int>(server.requests().size());
-        click("cmdNewStory");  // tries this category again: still nothing
+        click("cmdNewStory"); // tries this category again: still nothing
         EXPECT_GT(static_cast<int>(server.requests().size()), requests);
         EXPECT_EQ(caption("NewHead"), "News unavailable");
     }
-    for (int i = 0; i < 9; ++i)  // round to row 2
+    for (int i = 0; i < 9; ++i) // round to row 2
         click("cmdright");
     ASSERT_EQ(caption("labelCategory"), "World News");
     EXPECT_EQ(caption("NewHead"), "News unavailable");
@@ -242,7 +254,7 @@ TEST_F(NewsViewTest, FailedCategoriesSayNewsUnavailableAndTheStoryButtonRetries)
     EXPECT_EQ(caption("NewHead"), "Talks resume in capital");
     EXPECT_EQ(storyText(), "Envoys meet");
     const int worldHits = server.hits("/rss/world");
-    click("cmdNewStory");  // stories again: the button steps, it does not reload
+    click("cmdNewStory"); // stories again: the button steps, it does not reload
     EXPECT_EQ(server.hits("/rss/world"), worldHits);
 }
 
@@ -255,7 +267,7 @@ TEST_F(NewsViewTest, TheLastGoodCopyOfAFeedCarriesOverToTheNextRun)
     Answer answer = Answer::Current;
     std::string etag = "\"v1\"";
     std::vector<Story> stories = {{"Storm hits the coast today (AP)", server.url("/story1"), "Winds", "d1"}};
-    std::vector<std::string> askedWith;  // the If-None-Match of each request
+    std::vector<std::string> askedWith; // the If-None-Match of each request
     server.route("/rss/topstories", [&](const std::string&) {
         const auto& headers = server.requestHeaders().back();
         const auto asked = headers.find("if-none-match");
@@ -331,7 +343,7 @@ std::vector<std::string> linesOutsideTheBox(Gtk::TextView& text, Gtk::Widget& ho
         int right = 0;
         for (Gtk::TextIter at = start; at != end; ++at) {
             if (g_unichar_isspace(*at))
-                continue;  // spaces at a line's end may hang past it
+                continue; // spaces at a line's end may hang past it
             Gdk::Rectangle box;
             text.get_iter_location(at, box);
             int x = 0, y = 0;
@@ -340,7 +352,8 @@ std::vector<std::string> linesOutsideTheBox(Gtk::TextView& text, Gtk::Widget& ho
         }
         const std::string line = buffer->get_text(start, end);
         if (right > shownWidth)
-            faults.push_back("\"" + line + "\" reaches " + std::to_string(right) + " px of " + std::to_string(shownWidth));
+            faults.push_back("\"" + line + "\" reaches " + std::to_string(right) + " px of "
+                             + std::to_string(shownWidth));
         Gtk::TextIter before = start;
         if (!start.is_start() && before.backward_char() && !g_unichar_isspace(*before))
             faults.push_back("\"" + line + "\" begins inside a word");
@@ -374,8 +387,9 @@ private:
 };
 
 INSTANTIATE_TEST_SUITE_P(Themes, LongStoryTest,
-                         ::testing::Values("", "scrollbar, scrollbar trough, scrollbar slider "
-                                                               "{ padding: 0; margin: 0; border: 0; min-width: 2px; }"));
+                         ::testing::Values("",
+                                           "scrollbar, scrollbar trough, scrollbar slider "
+                                           "{ padding: 0; margin: 0; border: 0; min-width: 2px; }"));
 
 TEST_P(LongStoryTest, WrapsInsideTheBoxFromItsFirstFrame)
 {
@@ -393,14 +407,16 @@ TEST_P(LongStoryTest, WrapsInsideTheBoxFromItsFirstFrame)
     std::string shown;
     int frames = 0;
     std::vector<std::string> faults;
-    text.signal_draw().connect([&](const Cairo::RefPtr<Cairo::Context>&) {
-        if (text.get_buffer()->get_text() == shown) {
-            ++frames;
-            for (std::string& fault : linesOutsideTheBox(text, holder))
-                faults.push_back(std::move(fault));
-        }
-        return false;
-    }, false);
+    text.signal_draw().connect(
+        [&](const Cairo::RefPtr<Cairo::Context>&) {
+            if (text.get_buffer()->get_text() == shown) {
+                ++frames;
+                for (std::string& fault : linesOutsideTheBox(text, holder))
+                    faults.push_back(std::move(fault));
+            }
+            return false;
+        },
+        false);
 
     shown = stories[0];
     window->RunLoadSequence();

@@ -26,7 +26,7 @@ namespace {
 struct ProcessInfo {
     std::string name;
     int parent = 0;
-    int pidLevels = 0;  // 1 outside any PID namespace of its own
+    int pidLevels = 0; // 1 outside any PID namespace of its own
 };
 
 std::map<int, ProcessInfo> allProcesses()
@@ -85,8 +85,10 @@ TEST(Sandbox, PagesLoadInWebProcessesOfTheirOwnNamespace)
     engine::EngineContext engine;
     ASSERT_TRUE(engine.sandboxEnabled());
     LoopbackServer server;
-    server.route("/page", {200, "text/html; charset=utf-8", "<title>outside</title><script>document.title = 'ran'"
-                                                            "</script>"});
+    server.route("/page",
+                 {200, "text/html; charset=utf-8",
+                  "<title>outside</title><script>document.title = 'ran'"
+                  "</script>"});
     engine::WebViewControl view(engine);
     Gtk::Window window;
     window.set_default_size(400, 300);
