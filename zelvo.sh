@@ -12,7 +12,7 @@ packages=(
   libgtkmm-3.0-dev libwebkit2gtk-4.1-dev libsoup-3.0-dev libxml2-dev libicu-dev libjson-glib-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libxtst-dev
   xvfb xauth x11-utils dbus dbus-x11 openbox at-spi2-core python3 python3-pyatspi
-  clang libclang-rt-14-dev fonts-dejavu-core fonts-urw-base35 adwaita-icon-theme
+  clang clang-format libclang-rt-14-dev fonts-dejavu-core fonts-urw-base35 adwaita-icon-theme
   librsvg2-bin desktop-file-utils appstream xdg-utils dpkg-dev
 )
 
