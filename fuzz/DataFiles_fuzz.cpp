@@ -9,6 +9,7 @@
 #include "app/UserDataStore.h"
 #include "base/AtomicFile.h"
 #include "base/Utf8.h"
+#include "bookmarks/BookmarkBarModel.h"
 
 #include <array>
 #include <vector>
@@ -42,7 +43,7 @@ void checkBar(const BookmarkBar& a, const BookmarkBar& b, const BarLabels& la, c
         fuzz::check(a[k] == b[k], "bookmark slot survives a save", a[k].caption + " | " + a[k].address);
         // A slot whose address line was missing has no label until a save
         // has written every line.
-        fuzz::check(lb[k] == bookmarkLabelCaption(b[k].caption), "a saved slot has its label", lb[k]);
+        fuzz::check(lb[k] == BookmarkLabelCaption(b[k].caption), "a saved slot has its label", lb[k]);
         fuzz::check(la[k].empty() || la[k] == lb[k], "a label survives a save", la[k]);
         fuzz::check(utf8::isValid(a[k].caption) && utf8::isValid(a[k].address), "slot is valid UTF-8");
         fuzz::check(utf8::length(la[k]) <= 18, "bar label has at most 18 characters", la[k]);
