@@ -1,6 +1,7 @@
 #include "browser/engine/HttpFetcher.h"
 
 #include "browser/BundledSite.h"
+#include "browser/engine/GOwned.h"
 #include "browser/engine/LocalContent.h"
 
 #include <libsoup/soup.h>
@@ -21,21 +22,15 @@ struct Request : std::enable_shared_from_this<Request> {
     HttpFetcher::Callback done;
     HttpFetcher::HeaderCheck check;
     std::size_t maxBytes = 0;
-    GCancellable* cancellable = g_cancellable_new();
-    SoupMessage* message = nullptr;
-    GInputStream* stream = nullptr;
+    OwnedObject<GCancellable> cancellable{g_cancellable_new()};
+    OwnedObject<SoupMessage> message;
+    OwnedObject<GInputStream> stream;
     guint timeoutId = 0;
     guint idleId = 0;
     bool finished = false;
     HttpFetcher::Result result;
 
-    ~Request()
-    {
-        removeSources();
-        g_clear_object(&stream);
-        g_clear_object(&message);
-        g_object_unref(cancellable);
-    }
+    ~Request() { removeSources(); }
 
     void removeSources()
     {
@@ -53,7 +48,7 @@ struct Request : std::enable_shared_from_this<Request> {
         finished = true;
         const RequestPtr keep = shared_from_this();
         removeSources();
-        g_cancellable_cancel(cancellable);
+        g_cancellable_cancel(cancellable.get());
         result.ok = ok;
         result.error = std::move(error);
         if (!ok)
@@ -67,7 +62,7 @@ struct Request : std::enable_shared_from_this<Request> {
         finished = true;
         done = nullptr;
         removeSources();
-        g_cancellable_cancel(cancellable);
+        g_cancellable_cancel(cancellable.get());
     }
 };
 
@@ -101,11 +96,9 @@ RequestPtr release(gpointer data)
     return *owned;
 }
 
-std::string errorText(GError* error)
+std::string errorText(const OwnedError& error)
 {
-    std::string text = error ? error->message : "failed";
-    g_clear_error(&error);
-    return text;
+    return error ? error->message : "failed";
 }
 
 void readMore(const RequestPtr& request);
@@ -113,21 +106,16 @@ void readMore(const RequestPtr& request);
 void onRead(GObject* source, GAsyncResult* result, gpointer data)
 {
     const RequestPtr request = release(data);
-    GError* error = nullptr;
-    GBytes* chunk = g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, &error);
-    if (request->finished) {
-        g_clear_error(&error);
-        if (chunk)
-            g_bytes_unref(chunk);
+    OwnedError error;
+    const OwnedBytes chunk(g_input_stream_read_bytes_finish(G_INPUT_STREAM(source), result, outParam(error)));
+    if (request->finished)
         return;
-    }
     if (!chunk)
         return request->finish(false, errorText(error));
     gsize size = 0;
-    const auto* bytes = static_cast<const char*>(g_bytes_get_data(chunk, &size));
+    const auto* bytes = static_cast<const char*>(g_bytes_get_data(chunk.get(), &size));
     if (size > 0)
         request->result.bytes.append(bytes, size);
-    g_bytes_unref(chunk);
     if (request->result.bytes.size() > request->maxBytes)
         return request->finish(false, "larger than " + std::to_string(request->maxBytes) + " bytes");
     if (size > 0)
@@ -140,42 +128,39 @@ void onRead(GObject* source, GAsyncResult* result, gpointer data)
 
 void readMore(const RequestPtr& request)
 {
-    g_input_stream_read_bytes_async(request->stream, kReadChunk, G_PRIORITY_DEFAULT, request->cancellable, onRead,
-                                    hold(request));
+    g_input_stream_read_bytes_async(request->stream.get(), kReadChunk, G_PRIORITY_DEFAULT, request->cancellable.get(),
+                                    onRead, hold(request));
 }
 
 void takeResponseHeaders(Request& request)
 {
-    request.result.status = static_cast<int>(soup_message_get_status(request.message));
-    SoupMessageHeaders* headers = soup_message_get_response_headers(request.message);
+    request.result.status = static_cast<int>(soup_message_get_status(request.message.get()));
+    SoupMessageHeaders* headers = soup_message_get_response_headers(request.message.get());
     const char* type = soup_message_headers_get_one(headers, "Content-Type");
     request.result.contentType = type ? type : "";
     const char* etag = soup_message_headers_get_one(headers, "ETag");
     request.result.etag = etag ? etag : "";
     const char* modified = soup_message_headers_get_one(headers, "Last-Modified");
     request.result.lastModified = modified ? modified : "";
-    char* uri = g_uri_to_string(soup_message_get_uri(request.message));
-    request.result.finalUrl = uri ? uri : "";
-    g_free(uri);
+    const OwnedString uri(g_uri_to_string(soup_message_get_uri(request.message.get())));
+    request.result.finalUrl = uri ? uri.get() : "";
 }
 
 void onSent(GObject* source, GAsyncResult* result, gpointer data)
 {
     const RequestPtr request = release(data);
-    GError* error = nullptr;
-    GInputStream* stream = soup_session_send_finish(SOUP_SESSION(source), result, &error);
-    if (request->finished) {
-        g_clear_error(&error);
-        g_clear_object(&stream);
+    OwnedError error;
+    OwnedObject<GInputStream> stream(soup_session_send_finish(SOUP_SESSION(source), result, outParam(error)));
+    if (request->finished)
         return;
-    }
     if (!stream)
         return request->finish(false, errorText(error));
-    request->stream = stream;
+    request->stream = std::move(stream);
     takeResponseHeaders(*request);
     if (request->check && !request->check(request->result.contentType))
         return request->finish(false, "refused");
-    const goffset length = soup_message_headers_get_content_length(soup_message_get_response_headers(request->message));
+    const goffset length =
+        soup_message_headers_get_content_length(soup_message_get_response_headers(request->message.get()));
     if (length > 0 && static_cast<std::size_t>(length) > request->maxBytes)
         return request->finish(false, "larger than " + std::to_string(request->maxBytes) + " bytes");
     readMore(request);
@@ -221,15 +206,11 @@ void scheduleLocal(const RequestPtr& request, std::string url)
 }
 
 // soup_message_new() asserts on addresses without a host; check first.
-SoupMessage* newGetMessage(const std::string& url)
+OwnedObject<SoupMessage> newGetMessage(const std::string& url)
 {
-    GUri* uri = g_uri_parse(url.c_str(), static_cast<GUriFlags>(SOUP_HTTP_URI_FLAGS), nullptr);
-    if (!uri)
-        return nullptr;
-    const char* host = g_uri_get_host(uri);
-    SoupMessage* message = host && *host ? soup_message_new_from_uri("GET", uri) : nullptr;
-    g_uri_unref(uri);
-    return message;
+    const OwnedUri uri(g_uri_parse(url.c_str(), static_cast<GUriFlags>(SOUP_HTTP_URI_FLAGS), nullptr));
+    const char* host = uri ? g_uri_get_host(uri.get()) : nullptr;
+    return OwnedObject<SoupMessage>(host && *host ? soup_message_new_from_uri("GET", uri.get()) : nullptr);
 }
 
 } // namespace
@@ -265,16 +246,17 @@ std::unique_ptr<HttpFetcher::Handle> HttpFetcher::fetch(const std::string& url, 
         scheduleLocal(request, url);
         return handle;
     }
-    request->message = isWebAddress(url) ? newGetMessage(url) : nullptr;
+    if (isWebAddress(url))
+        request->message = newGetMessage(url);
     if (!request->message) {
         scheduleLocal(request, {}); // reports "not a loadable address"
         return handle;
     }
-    SoupMessageHeaders* sent = soup_message_get_request_headers(request->message);
+    SoupMessageHeaders* sent = soup_message_get_request_headers(request->message.get());
     for (const auto& [name, value] : headers)
         soup_message_headers_replace(sent, name.c_str(), value.c_str());
-    soup_session_send_async(impl_->session, request->message, G_PRIORITY_DEFAULT, request->cancellable, onSent,
-                            hold(request));
+    soup_session_send_async(impl_->session, request->message.get(), G_PRIORITY_DEFAULT, request->cancellable.get(),
+                            onSent, hold(request));
     return handle;
 }
 
