@@ -70,7 +70,13 @@ bool readFileCapped(const std::filesystem::path& path, std::string& out, std::si
         const ssize_t n = ::read(fd, buf, want);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n < 0) {
+            // Part of a file is not the file: the caller treats it as unreadable.
+            ::close(fd);
+            out.clear();
+            return false;
+        }
+        if (n == 0)
             break;
         out.append(buf, static_cast<std::size_t>(n));
     }

@@ -13,7 +13,8 @@ namespace zelvo {
 // (empty string on success).
 std::string writeFileAtomically(const std::filesystem::path& path, std::string_view content);
 
-// Reads a whole file, up to maxBytes. Returns false when it cannot be opened.
+// Reads a whole file, up to maxBytes. Returns false (and leaves `out` empty)
+// when it cannot be opened or a read fails.
 bool readFileCapped(const std::filesystem::path& path, std::string& out, std::size_t maxBytes);
 
 } // namespace zelvo

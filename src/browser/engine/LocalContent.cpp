@@ -1,5 +1,6 @@
 #include "browser/engine/LocalContent.h"
 
+#include "base/AtomicFile.h"
 #include "base/Utf8.h"
 #include "browser/BundledSite.h"
 #include "browser/engine/GOwned.h"
@@ -7,7 +8,6 @@
 #include <gio/gio.h>
 
 #include <filesystem>
-#include <fstream>
 
 // Generated with the bundled data; referring to it keeps the resources linked in.
 extern "C" GResource* zelvo_get_resource(void);
@@ -60,12 +60,9 @@ LocalContent readFile(const std::string& url, std::size_t maxBytes)
         return failure(404, "no such file");
     if (std::filesystem::file_size(path, ec) > maxBytes)
         return tooLarge(maxBytes);
-    std::ifstream in(path, std::ios::binary);
     LocalContent content;
-    content.bytes.resize(maxBytes + 1);
-    in.read(content.bytes.data(), static_cast<std::streamsize>(content.bytes.size()));
-    content.bytes.resize(static_cast<std::size_t>(in.gcount()));
-    if (in.bad())
+    // One byte past the cap tells a file that grew meanwhile from one that fits.
+    if (!readFileCapped(path, content.bytes, maxBytes + 1))
         return failure(500, "cannot read the file");
     if (content.bytes.size() > maxBytes)
         return tooLarge(maxBytes);
