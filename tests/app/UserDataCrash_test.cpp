@@ -1,3 +1,4 @@
+#include "app/SavedDataFiles.h"
 #include "app/UserDataStore.h"
 
 #include "support/TempDir.h"
@@ -18,9 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kFiles[] = {UserDataStore::kCaptionsFile, UserDataStore::kNotesFile, UserDataStore::kZipFile,
-                                       UserDataStore::kCounterFile, UserDataStore::kMagicBookmarksFile};
-
 UserData state(char tag, int magicBookmarks, int notesLines)
 {
     UserData data;
@@ -37,20 +35,9 @@ UserData state(char tag, int magicBookmarks, int notesLines)
     return data;
 }
 
-// The bytes each file holds after a complete save of `data`.
-std::map<std::string_view, std::string> savedBytes(const UserData& data)
-{
-    test::TempDir dir;
-    EXPECT_TRUE(UserDataStore(DataDirectory(dir.path())).SaveUserData(data).ok());
-    std::map<std::string_view, std::string> bytes;
-    for (std::string_view name : kFiles)
-        bytes[name] = test::readFile(dir / name);
-    return bytes;
-}
-
 bool isTemporaryName(const std::string& name)
 {
-    for (std::string_view file : kFiles)
+    for (std::string_view file : test::kSavedFiles)
         if (name.size() == file.size() + 8 && name.rfind("." + std::string(file) + ".", 0) == 0)
             return true;
     return false;
@@ -67,8 +54,8 @@ TEST(UserDataCrash, KilledSavesLeaveEveryFileWholeOldOrNew)
 {
     const UserData a = state('a', 300, 400);
     const UserData b = state('b', 700, 50);
-    const auto bytesA = savedBytes(a);
-    const auto bytesB = savedBytes(b);
+    const auto bytesA = test::savedBytes(a);
+    const auto bytesB = test::savedBytes(b);
     test::TempDir dir;
     const UserDataStore store{DataDirectory(dir.path())};
     ASSERT_TRUE(store.SaveUserData(a).ok());
@@ -86,14 +73,15 @@ TEST(UserDataCrash, KilledSavesLeaveEveryFileWholeOldOrNew)
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
 
-        for (std::string_view name : kFiles) {
+        for (std::string_view name : test::kSavedFiles) {
             const std::string now = test::readFile(dir / name);
             ASSERT_TRUE(now == bytesA.at(name) || now == bytesB.at(name)) << name << " torn in round " << round;
             newContentSeen += now == bytesB.at(name);
         }
         for (const auto& entry : fs::directory_iterator(dir.path())) {
             const std::string name = entry.path().filename().string();
-            const bool dataFile = std::find(std::begin(kFiles), std::end(kFiles), name) != std::end(kFiles);
+            const bool dataFile = std::find(std::begin(test::kSavedFiles), std::end(test::kSavedFiles), name)
+                != std::end(test::kSavedFiles);
             ASSERT_TRUE(dataFile || isTemporaryName(name)) << "unexpected file " << name;
         }
     }

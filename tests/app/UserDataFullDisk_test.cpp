@@ -1,4 +1,5 @@
 #include "app/SaveQueue.h"
+#include "app/SavedDataFiles.h"
 
 #include "support/TempDir.h"
 
@@ -21,8 +22,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kFiles[] = {UserDataStore::kCaptionsFile, UserDataStore::kNotesFile, UserDataStore::kZipFile,
-                                       UserDataStore::kCounterFile, UserDataStore::kMagicBookmarksFile};
 constexpr std::string_view kFiller = "filler";
 
 UserData state(char tag, int magicBookmarks, int notesLines)
@@ -38,16 +37,6 @@ UserData state(char tag, int magicBookmarks, int notesLines)
             {std::string(1, tag) + std::to_string(i), "http://" + std::to_string(i) + ".example/"});
     data.LastMagicBookmarkIndex = magicBookmarks - 1;
     return data;
-}
-
-std::map<std::string_view, std::string> savedBytes(const UserData& data)
-{
-    test::TempDir dir;
-    EXPECT_TRUE(UserDataStore(DataDirectory(dir.path())).SaveUserData(data).ok());
-    std::map<std::string_view, std::string> bytes;
-    for (std::string_view name : kFiles)
-        bytes[name] = test::readFile(dir / name);
-    return bytes;
 }
 
 // Enters a mount namespace of this process's own, where a tmpfs can be
@@ -139,14 +128,15 @@ protected:
     void expectEachFileWholeOldOrNew(const std::map<std::string_view, std::string>& before,
                                      const std::map<std::string_view, std::string>& after, const std::string& when)
     {
-        for (std::string_view name : kFiles) {
+        for (std::string_view name : test::kSavedFiles) {
             const std::string now = test::readFile(dir() / name);
             EXPECT_TRUE(now == before.at(name) || now == after.at(name)) << name << " torn " << when;
         }
         for (const auto& entry : fs::directory_iterator(dir())) {
             const std::string name = entry.path().filename().string();
             const bool known = name == kFiller || name.rfind("inode", 0) == 0
-                || std::find(std::begin(kFiles), std::end(kFiles), name) != std::end(kFiles);
+                || std::find(std::begin(test::kSavedFiles), std::end(test::kSavedFiles), name)
+                    != std::end(test::kSavedFiles);
             EXPECT_TRUE(known) << "left behind: " << name << " " << when;
         }
     }
@@ -161,8 +151,8 @@ TEST_F(FullDisk, EveryFileStaysWholeOldOrNewWhereverTheSpaceEnds)
 {
     const UserData before = state('a', 40, 20);
     const UserData after = state('b', 2000, 600); // about 90 KB
-    const auto bytesBefore = savedBytes(before);
-    const auto bytesAfter = savedBytes(after);
+    const auto bytesBefore = test::savedBytes(before);
+    const auto bytesAfter = test::savedBytes(after);
     const UserDataStore store{DataDirectory(dir())};
     SaveQueue saves(store);
 
@@ -181,7 +171,7 @@ TEST_F(FullDisk, EveryFileStaysWholeOldOrNewWhereverTheSpaceEnds)
         EXPECT_TRUE(loaded.MagicBookmarks == before.MagicBookmarks || loaded.MagicBookmarks == after.MagicBookmarks)
             << when;
         bool allNew = true;
-        for (std::string_view name : kFiles)
+        for (std::string_view name : test::kSavedFiles)
             allNew = allNew && test::readFile(dir() / name) == bytesAfter.at(name);
         fullyNew += allNew;
         failedSomewhere += !allNew;
@@ -193,7 +183,7 @@ TEST_F(FullDisk, EveryFileStaysWholeOldOrNewWhereverTheSpaceEnds)
     fs::remove(dir() / kFiller);
     saves.post({after, SaveFiles::All});
     saves.finish();
-    for (std::string_view name : kFiles)
+    for (std::string_view name : test::kSavedFiles)
         EXPECT_EQ(test::readFile(dir() / name), bytesAfter.at(name)) << name;
 }
 
@@ -201,7 +191,7 @@ TEST_F(FullDisk, NoInodeForATemporaryFileKeepsEveryOldFile)
 {
     const UserData before = state('a', 3, 2);
     const UserData after = state('b', 5, 4);
-    const auto bytesBefore = savedBytes(before);
+    const auto bytesBefore = test::savedBytes(before);
     const UserDataStore store{DataDirectory(dir())};
     ASSERT_TRUE(store.SaveUserData(before).ok());
     useNoInodesBut(0);
@@ -217,7 +207,7 @@ TEST_F(FullDisk, NoInodeForATemporaryFileKeepsEveryOldFile)
 TEST_F(FullDisk, ExitSaveOnAFullDiskKeepsTheOldNotesAndEnds)
 {
     UserData before = state('a', 3, 2);
-    const auto bytesBefore = savedBytes(before);
+    const auto bytesBefore = test::savedBytes(before);
     const UserDataStore store{DataDirectory(dir())};
     ASSERT_TRUE(store.SaveUserData(before).ok());
     fillLeaving(0);
@@ -229,7 +219,7 @@ TEST_F(FullDisk, ExitSaveOnAFullDiskKeepsTheOldNotesAndEnds)
         saves.post({after, SaveFiles::NotesAndZip});
     }
     EXPECT_EQ(test::readFile(dir() / UserDataStore::kNotesFile), bytesBefore.at(UserDataStore::kNotesFile));
-    expectEachFileWholeOldOrNew(bytesBefore, savedBytes(after), "at exit");
+    expectEachFileWholeOldOrNew(bytesBefore, test::savedBytes(after), "at exit");
 }
 
 } // namespace
