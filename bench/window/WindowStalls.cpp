@@ -59,6 +59,19 @@ std::string rssFeed(const std::string& category, int items)
     return out + "</channel></rss>";
 }
 
+// A feed of about 20 MB: few items, each with a long story, as full-text feeds send.
+std::string largeFeed()
+{
+    std::string story;
+    while (story.size() < 10'000)
+        story += "A long paragraph of the full story, &lt;i&gt;with markup&lt;/i&gt; &amp;amp; entities. ";
+    std::string out = "<?xml version=\"1.0\"?><rss version=\"2.0\"><channel><title>large</title>";
+    for (int i = 0; out.size() < 20'000'000; ++i)
+        out += "<item><title>Large story " + std::to_string(i) + "</title><link>http://127.0.0.1/large"
+            + std::to_string(i) + "</link><description>" + story + "</description></item>";
+    return out + "</channel></rss>";
+}
+
 // A photo as the service sends it: a few hundred KB of JPEG, 1600 x 1200.
 std::string photoBytes()
 {
@@ -91,6 +104,7 @@ public:
         magicBookmarks();
         splitAndMerge();
         sidebar();
+        news();
         resizeMaximized();
         recorder_.startScenario("shut-down (the window closes, saves finish)");
         {
@@ -125,11 +139,20 @@ private:
             page += "<p>Paragraph " + std::to_string(i) + " of an ordinary page, with <a href=\"/p" + std::to_string(i)
                 + "\">a link</a>.</p>";
         server_.route("/home.htm", test::LoopbackServer::Response{.body = page + "</body></html>"});
-        for (const char* category : {"topstories", "world", "us", "tech", "business", "politics", "sports",
-                                     "entertainment", "health", "oddlyenough", "science", "oped"})
+        for (const char* category :
+             {"topstories", "business", "politics", "sports", "entertainment", "health", "oddlyenough", "science", "oped"})
             server_.route(
                 std::string("/rss/") + category,
                 test::LoopbackServer::Response{.contentType = "application/rss+xml", .body = rssFeed(category, 50)});
+        // The categories the news scenario steps through: one with 10,000
+        // stories, one of 20 MB, one whose server takes its time.
+        server_.route("/rss/world", test::LoopbackServer::Response{.contentType = "application/rss+xml",
+                                                                   .body = rssFeed("world", 10'000)});
+        server_.route("/rss/us",
+                      test::LoopbackServer::Response{.contentType = "application/rss+xml", .body = largeFeed()});
+        server_.route("/rss/tech", test::LoopbackServer::Response{.contentType = "application/rss+xml",
+                                                                  .body = rssFeed("tech", 50),
+                                                                  .delay = 1500ms});
         // The day's featured picture, at the size cap.
         const std::string feed = featuredFeedAddress(services_.addresses.photoService, localToday());
         const std::string picture = server_.url("/photo.jpg");
@@ -253,6 +276,31 @@ private:
             }
         }
         require(window_->layout().SidebarOpen(), "the sidebar did not open again");
+    }
+
+    // Every category once per round, a few stories in each; a click returns
+    // once its load is done, as the window lets events run while it waits.
+    void news()
+    {
+        recorder_.startScenario("news: categories (10,000 stories, 20 MB, a slow server) and stories");
+        for (int round = 0; round < std::min(rounds_, 2); ++round) {
+            for (int category = 0; category < 12; ++category) {
+                {
+                    const stalls::Scope scope("bench: click on cmdright");
+                    test::widgetNamed<Gtk::Button>(*window_, "cmdright").clicked();
+                }
+                for (int story = 0; story < 5; ++story) {
+                    {
+                        const stalls::Scope scope("bench: click on cmdNewStory");
+                        test::widgetNamed<Gtk::Button>(*window_, "cmdNewStory").clicked();
+                    }
+                    spinFor(50ms);
+                }
+            }
+        }
+        auto& head = dynamic_cast<Gtk::Label&>(*test::widgetNamed<Gtk::EventBox>(*window_, "NewHead").get_child());
+        require(head.get_text() != "News unavailable",
+                "the news did not load");
     }
 
     void resizeMaximized()

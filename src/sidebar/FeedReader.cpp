@@ -277,14 +277,19 @@ std::vector<ParsedFeedItem> readOtherFormats(const xmlNode* root, std::string_vi
 
 DocPtr parse(std::string_view bytes)
 {
-    static const bool initialised = (xmlInitParser(), true);
-    (void)initialised;
+    PrepareFeedReading();
     // No XML_PARSE_NOENT (entities stay references), no DTD loading, no network.
     constexpr int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
     return DocPtr(xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr, options));
 }
 
 } // namespace
+
+void PrepareFeedReading()
+{
+    static const bool initialised = (xmlInitParser(), true);
+    (void)initialised;
+}
 
 std::vector<ParsedFeedItem> ReadFeedItems(std::string_view bytes, std::string_view feedAddress)
 {

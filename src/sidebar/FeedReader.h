@@ -35,4 +35,8 @@ struct ParsedFeedItem {
 // fetches anything, never loads a DTD and never substitutes entities into the tree.
 std::vector<ParsedFeedItem> ReadFeedItems(std::string_view bytes, std::string_view feedAddress = {});
 
+// Readies the XML parser. Call it on the main thread before feeds are read on
+// other threads: libxml2 takes the thread that first initialises it for the main one.
+void PrepareFeedReading();
+
 } // namespace zelvo

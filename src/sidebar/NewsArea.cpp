@@ -24,6 +24,20 @@ long openParenPosition(const std::string& text)
 
 } // namespace
 
+FeedStories ReadFeedStories(std::string_view bytes, std::string_view address)
+{
+    FeedStories stories;
+    for (ParsedFeedItem& item : ReadFeedItems(bytes, address)) {
+        // Items without a title get no list entry, so they are left out of
+        // the items too: entry k of both stays the same story.
+        if (!item.title)
+            continue;
+        stories.headlines.push_back(std::string(utf8::left(*item.title, kHeadlineLength)) + "...");
+        stories.items.push_back(std::move(item));
+    }
+    return stories;
+}
+
 NewsArea::NewsArea(std::string feedBase, std::filesystem::path newsPage)
     : feedBase_(std::move(feedBase)), newsPage_(std::move(newsPage))
 {
@@ -96,13 +110,20 @@ FeedRequest NewsArea::startLoad(AfterLoad after)
 
 LoadOutcome NewsArea::FinishLoadHeadlines(std::uint64_t generation, std::optional<std::string_view> bytes)
 {
+    if (!pending_ || pending_->generation != generation)
+        return {};
+    return FinishLoadHeadlines(generation, bytes ? ReadFeedStories(*bytes, pending_->address) : FeedStories{});
+}
+
+LoadOutcome NewsArea::FinishLoadHeadlines(std::uint64_t generation, FeedStories stories)
+{
     LoadOutcome outcome;
     if (!pending_ || pending_->generation != generation)
         return outcome;
     const AfterLoad after = pending_->after;
-    const std::string address = std::move(pending_->address);
     pending_.reset();
-    fillHeadlines(bytes, address);
+    headlines_ = std::move(stories.headlines);
+    feedItems_ = std::move(stories.items);
     unavailable_ = headlines_.empty();
     outcome.applied = true;
     finishAfter(after, outcome);
@@ -136,20 +157,6 @@ void NewsArea::showUnavailable()
 {
     headCaption_ = kNewsUnavailable;
     storyText_.clear();
-}
-
-void NewsArea::fillHeadlines(std::optional<std::string_view> bytes, std::string_view address)
-{
-    if (!bytes)
-        return;
-    for (ParsedFeedItem& item : ReadFeedItems(*bytes, address)) {
-        // Items without a title get no list entry, so they are left out of
-        // FeedItems too: entry k of both stays the same story.
-        if (!item.title)
-            continue;
-        headlines_.push_back(std::string(utf8::left(*item.title, kHeadlineLength)) + "...");
-        feedItems_.push_back(std::move(item));
-    }
 }
 
 bool NewsArea::SelectHeadline(int index)

@@ -35,6 +35,16 @@ struct LoadOutcome {
     bool loadPhotoNow = false; // the sidebar's first filling is done: load the photo
 };
 
+// A feed's stories ready for the headline list: only items with a title,
+// each with its list entry. Reading them is the slow part of a load and
+// touches nothing else, so the window does it off the main thread.
+struct FeedStories {
+    std::vector<std::string> headlines;
+    std::vector<ParsedFeedItem> items;
+};
+
+FeedStories ReadFeedStories(std::string_view bytes, std::string_view address);
+
 // The state of the news area without any widgets. The window shows
 // CategoryCaption(), HeadCaption() and StoryText() after each call, blanks its
 // hidden news view when a load begins, loads the news page into it after a
@@ -42,7 +52,7 @@ struct LoadOutcome {
 // limit and at most kMaxFeedBytes read:
 //
 //   first opening of the sidebar:  req = BeginLoadSidebarContent(); fetch req.address;
-//                                  out = FinishLoadHeadlines(req.generation, bytes);
+//                                  out = FinishLoadHeadlines(req.generation, bytes or its stories);
 //                                  while out.nextFetch: fetch it, FinishLoadHeadlines again;
 //                                  out.loadPhotoNow -> load the photo of the day.
 //   next-category button:          req = NextCategory(); fetch; FinishLoadHeadlines(...).
@@ -96,6 +106,8 @@ public:
     FeedRequest BeginLoadHeadlines();
     // Second half: bytes of the fetched feed, or nullopt when the fetch failed.
     LoadOutcome FinishLoadHeadlines(std::uint64_t generation, std::optional<std::string_view> bytes);
+    // The same with the feed already read (a failed fetch gives no stories).
+    LoadOutcome FinishLoadHeadlines(std::uint64_t generation, FeedStories stories);
 
     // Selects an entry of the headline list; an index the list doesn't have
     // changes nothing. A valid one shows that story. Returns whether it did.
@@ -114,7 +126,6 @@ private:
     };
 
     FeedRequest startLoad(AfterLoad after);
-    void fillHeadlines(std::optional<std::string_view> bytes, std::string_view address);
     void showUnavailable();
     void setCategory(int row);
     void finishAfter(AfterLoad after, LoadOutcome& outcome);

@@ -9,9 +9,11 @@
 #include "sidebar/NewsPage.h"
 #include "sidebar/gtk/FetchWait.h"
 #include "sidebar/gtk/SidebarWidgets.h"
+#include "ui/WorkerWait.h"
 
 #include <algorithm>
 #include <ctime>
+#include <mutex>
 
 namespace zelvo {
 
@@ -33,12 +35,21 @@ void setUpArrowButton(Gtk::Button& button, const char* name, const char* tooltip
     button.get_accessible()->set_name(accessibleName);
 }
 
+// Two loads can overlap (a category step while a feed arrives); their workers
+// take turns with the kept copies.
+std::mutex& cacheFilesLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
 } // namespace
 
 NewsView::NewsView(WindowContext& window)
     : window_(window), model_(window.addresses().newsFeeds, window.dataDir() / kNewsPageFileName),
-      cache_(window.cacheDir() / "news")
+      cacheDir_(window.cacheDir() / "news")
 {
+    PrepareFeedReading();
     installSidebarStyles();
     buildCategoryLine();
     buildHeadline();
@@ -152,11 +163,10 @@ void NewsView::runLoad(FeedRequest request)
     std::optional<FeedRequest> next = std::move(request);
     while (next) {
         loadBegun();
-        const std::optional<std::string> bytes = fetchFeed(next->address);
+        FeedStories stories = fetchStories(next->address);
         if (!alive)
             return; // the window closed while the feed loaded
-        const LoadOutcome outcome = model_.FinishLoadHeadlines(
-            next->generation, bytes ? std::optional<std::string_view>(*bytes) : std::nullopt);
+        const LoadOutcome outcome = model_.FinishLoadHeadlines(next->generation, std::move(stories));
         showModel();
         next = outcome.nextFetch;
         if (outcome.loadPhotoNow && loadPhotoOfTheDay) {
@@ -169,14 +179,34 @@ void NewsView::runLoad(FeedRequest request)
     }
 }
 
-std::optional<std::string> NewsView::fetchFeed(const std::string& address)
+// The kept copy is read, the answer settled against it and the feed parsed on
+// a worker: a large feed takes a good part of a second to parse. The worker
+// gets copies of what it needs, as this view may go while it runs.
+FeedStories NewsView::fetchStories(const std::string& address)
 {
-    const std::optional<CachedFeed> copy = cache_.load(address);
-    const engine::HttpFetcher::Result result =
+    NewsCache cache(cacheDir_);
+    std::optional<CachedFeed> copy;
+    ui::runOnWorkerAndWait([&copy, cache, address] {
+        const std::lock_guard lock(cacheFilesLock());
+        copy = cache.load(address);
+    });
+    engine::HttpFetcher::Result result =
         fetchAndWait(window_.engine().fetcher(), address, sidebarTimeouts().feed, kMaxFeedBytes, {},
                      copy ? ConditionalHeaders(*copy) : HeaderList{});
-    FeedAnswer answer{result.ok, result.status, result.bytes, result.etag, result.lastModified};
-    return SettleFeedAnswer(cache_, address, answer, static_cast<std::int64_t>(std::time(nullptr)));
+    copy.reset();
+    FeedStories stories;
+    ui::runOnWorkerAndWait([&stories, cache, address,
+                            answer = FeedAnswer{result.ok, result.status, std::move(result.bytes), result.etag,
+                                                result.lastModified}]() mutable {
+        std::optional<std::string> bytes;
+        {
+            const std::lock_guard lock(cacheFilesLock());
+            bytes = SettleFeedAnswer(cache, address, answer, static_cast<std::int64_t>(std::time(nullptr)));
+        }
+        if (bytes)
+            stories = ReadFeedStories(*bytes, address);
+    });
+    return stories;
 }
 
 void NewsView::loadBegun()

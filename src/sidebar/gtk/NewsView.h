@@ -51,13 +51,13 @@ private:
     void loadBegun();
     void showModel();
 
-    // Fetches a feed, asking whether the kept copy is still current, and
-    // settles the answer against that copy.
-    std::optional<std::string> fetchFeed(const std::string& address);
+    // Fetches a feed, asking whether the kept copy is still current, settles
+    // the answer against that copy and reads the stories of what is shown.
+    FeedStories fetchStories(const std::string& address);
 
     WindowContext& window_;
     NewsArea model_;
-    NewsCache cache_;
+    std::filesystem::path cacheDir_;
     std::uint64_t storiesShown_ = 0;
 
     Gtk::Frame frame7_;
