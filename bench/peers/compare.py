@@ -2,12 +2,16 @@
 """Zelvo against a peer browser (Debian's surf), whole program, by hand.
 
     python3 bench/peers/compare.py --zelvo build/zelvo [--runs 5] [--quick]
+                                   [--heavy] [--full-data] [--idle 60]
 
 Each run starts one browser on a fresh profile in a private X display, serves
-it a ~50 KB page from 127.0.0.1, and measures the time from launch until the
-page's last element (a beacon image) is requested, the memory (PSS) of the
-browser's whole process tree, and its CPU use while idle. See
-docs/PERFORMANCE.md for what the numbers mean and the goals they are held to.
+it a ~50 KB page from 127.0.0.1 (--heavy: a page of a few MB with photos and a
+script), and measures the time from launch until the page's last element (a
+beacon image) is requested, until the page has drawn a frame while visible (a
+second beacon, "on screen"), the memory (PSS) of the browser's whole process
+tree, and its CPU use while idle. --full-data adds a Zelvo run per pair whose
+profile holds full data files. See docs/PERFORMANCE.md for what the numbers
+mean and the goals they are held to.
 """
 
 import argparse
@@ -34,10 +38,13 @@ ZELVO_SETTINGS_DIR = "zelvo"
 ZELVO_SETTINGS_FILE = "settings"
 ZELVO_HOME_PAGE_KEY = "home_page"
 
+# Zelvo's data files, in $XDG_DATA_HOME/zelvo: lines end in CR LF.
+ZELVO_DATA_DIR = "zelvo"
+
 # Goals (docs/PERFORMANCE.md).
-GOAL_LAUNCH_EXTRA_S = 0.45
 GOAL_PSS_RATIO = 1.3
-GOAL_IDLE_PERCENT = 0.5
+GOAL_IDLE_PERCENT = 0.20
+GOAL_FULL_DATA_EXTRA_S = 0.05
 
 NETNS_MARK = "ZELVO_BENCH_NETNS"
 
@@ -152,11 +159,36 @@ class Desktop:
 
 # --- one run ----------------------------------------------------------------
 
+def write_full_data(data_home):
+    """What a long-time user has: 52 bookmarks, 10,000 Magic Bookmarks and
+    8 MB of notes (10,000 lines, just under the 8 MiB the notes file may hold)."""
+    d = os.path.join(data_home, ZELVO_DATA_DIR)
+    os.makedirs(d, exist_ok=True)
+
+    def put(name, lines):
+        with open(os.path.join(d, name), "wb") as f:
+            f.write("".join(line + "\r\n" for line in lines).encode("utf-8"))
+
+    captions = []
+    for k in range(52):
+        captions += ["Site %d" % k, "http://www.site%d.example/" % k]
+    put("CaptionsQV.dll", captions)
+    magic = []
+    for i in range(10000):
+        magic += ["Bookmark %d" % i, "http://site%d.example/page" % i]
+    put("MBQV.dll", magic)
+    put("MBCounter.dll", [" 9999 "])
+    line = ("Note %05d: " % 0) + "caf\u00e9 " * 130
+    put("NotesQV.dll", [("Note %05d: " % i) + line[11:] for i in range(10000)])
+    put("ZipQV.dll", ["10001"])
+
+
 class Browser:
-    def __init__(self, name, command, settings_home_page):
+    def __init__(self, name, command, settings_home_page, full_data=False):
         self.name = name
         self.command = command
         self.settings_home_page = settings_home_page  # Zelvo: home page via its settings
+        self.full_data = full_data
 
     def argv(self, url):
         return list(self.command) if self.settings_home_page else list(self.command) + [url]
@@ -167,6 +199,8 @@ class Browser:
             os.makedirs(d, exist_ok=True)
             with open(os.path.join(d, ZELVO_SETTINGS_FILE), "w", encoding="utf-8") as f:
                 f.write("%s=%s\n" % (ZELVO_HOME_PAGE_KEY, url))
+        if self.full_data:
+            write_full_data(env["XDG_DATA_HOME"])
 
 
 def profile_env(base_env, root):
@@ -190,15 +224,15 @@ def tail(path, lines=8):
     return "\n".join("    | " + line for line in text.splitlines()[-lines:])
 
 
-def wait_for_beacon(server, run, proc, deadline):
-    """Seconds since the epoch of monotonic time when the beacon came, or None."""
+def wait_for_beacon(server, run, proc, deadline, what="beacon"):
+    """Monotonic time when the beacon came, or None."""
     while time.monotonic() < deadline:
-        t = server.wait_beacon(run, min(0.2, max(0.0, deadline - time.monotonic())))
+        t = server.wait_beacon(run, min(0.2, max(0.0, deadline - time.monotonic())), what)
         if t is not None:
             return t
         if proc.poll() is not None:
             return None
-    return server.wait_beacon(run, 0)
+    return server.wait_beacon(run, 0, what)
 
 
 def binary_stamp(path):
@@ -245,6 +279,8 @@ def run_once(browser, run, server, desktop_env, opts, measure=True):
                 log("  its output ends with:\n" + out_tail)
             return result
         result["launch_s"] = round(beacon - started, 3)
+        onscreen = wait_for_beacon(server, run, proc, started + opts.beacon_timeout, "onscreen")
+        result["onscreen_s"] = None if onscreen is None else round(onscreen - started, 3)
         if not measure:
             result["ok"] = True
             log("  %-6s warm-up: beacon %.3f s" % (browser.name, result["launch_s"]))
@@ -258,11 +294,15 @@ def run_once(browser, run, server, desktop_env, opts, measure=True):
         result["idle_cpu_by_pid"] = per_pid
         # Two when both of Zelvo's panes loaded the home page.
         result["beacons"] = server.request_count(run, "beacon")
-        result["ok"] = proc.poll() is None
-        if not result["ok"]:
+        result["ok"] = proc.poll() is None and onscreen is not None
+        if proc.poll() is not None:
             result["failure"] = "exited during the idle window (status %s)" % proc.returncode
-        log("  %-6s run %2d: beacon %.3f s (x%d), PSS %.1f MiB in %d process(es), idle CPU %.2f %%%s" % (
-            browser.name, run, result["launch_s"], result["beacons"], result["pss_kib"] / 1024.0,
+        elif onscreen is None:
+            result["failure"] = "the page never reported a frame drawn while visible"
+        log("  %-10s run %2d: beacon %.3f s (x%d), on screen %s s, PSS %.1f MiB in %d process(es), "
+            "idle CPU %.2f %%%s" % (
+            browser.name, run, result["launch_s"], result["beacons"], fmt(result["onscreen_s"], "%.3f"),
+            result["pss_kib"] / 1024.0,
             len(result["processes"]), cpu, "" if result["ok"] else " -- " + result["failure"]))
         return result
     finally:
@@ -288,54 +328,72 @@ def fmt(value, pattern):
 
 def summarize(results, names):
     med = {}
-    log("\n%-8s %7s %18s %10s %13s %12s" % ("browser", "ok", "launch->beacon s", "PSS MiB",
-                                             "private MiB", "idle CPU %"))
+    log("\n%-10s %7s %18s %12s %10s %13s %12s" % ("browser", "ok", "launch->beacon s", "on screen s",
+                                                  "PSS MiB", "private MiB", "idle CPU %"))
     for name in names:
         ok = [r for r in results if r["browser"] == name and r["ok"]]
         total = sum(1 for r in results if r["browser"] == name)
         m = {"launch_s": median([r["launch_s"] for r in ok]),
+             "onscreen_s": median([r["onscreen_s"] for r in ok]),
              "pss_mib": median([r["pss_kib"] / 1024.0 for r in ok]),
              "private_mib": median([r["private_kib"] / 1024.0 for r in ok]),
              "idle_cpu_percent": median([r["idle_cpu_percent"] for r in ok])}
         med[name] = m
-        log("%-8s %3d/%-3d %18s %10s %13s %12s  (medians)" % (
-            name, len(ok), total, fmt(m["launch_s"], "%.3f"), fmt(m["pss_mib"], "%.1f"),
+        log("%-10s %3d/%-3d %18s %12s %10s %13s %12s  (medians)" % (
+            name, len(ok), total, fmt(m["launch_s"], "%.3f"), fmt(m["onscreen_s"], "%.3f"),
+            fmt(m["pss_mib"], "%.1f"),
             fmt(m["private_mib"], "%.1f"), fmt(m["idle_cpu_percent"], "%.2f")))
     return med
 
 
 def pair_ratios(results):
+    """Each pair's figures side by side; returns whether Zelvo's beacon and
+    page on screen came no later than surf's in every pair (None: no pair)."""
     log("\nPairs (zelvo / surf, each pair run back to back):")
     by_run = {}
     for r in results:
         by_run.setdefault(r["pair"], {})[r["browser"]] = r
+    first_every_time = None
     for pair in sorted(by_run):
         z, s = by_run[pair].get("zelvo"), by_run[pair].get("surf")
         if not (z and s and z["ok"] and s["ok"]):
             log("  pair %d: -- (a run failed)" % pair)
+            first_every_time = False
             continue
         cpu = ("%.2fx" % (z["idle_cpu_percent"] / s["idle_cpu_percent"])
                if s["idle_cpu_percent"] > 0 else "%.2f%% vs 0" % z["idle_cpu_percent"])
-        log("  pair %d: launch %.2fx (%+.3f s), PSS %.2fx, idle CPU %s" % (
-            pair, z["launch_s"] / s["launch_s"], z["launch_s"] - s["launch_s"],
-            z["pss_kib"] / s["pss_kib"], cpu))
+        first = z["launch_s"] <= s["launch_s"] and z["onscreen_s"] <= s["onscreen_s"]
+        first_every_time = first if first_every_time is None else first_every_time and first
+        log("  pair %d: launch %+.3f s, on screen %+.3f s%s, PSS %.2fx, idle CPU %s" % (
+            pair, z["launch_s"] - s["launch_s"], z["onscreen_s"] - s["onscreen_s"],
+            "" if first else " (surf first)", z["pss_kib"] / s["pss_kib"], cpu))
+        full = by_run[pair].get("zelvo-full")
+        if full and full["ok"]:
+            log("          full data files: launch %+.3f s, on screen %+.3f s against empty ones" % (
+                full["launch_s"] - z["launch_s"], full["onscreen_s"] - z["onscreen_s"]))
+    return first_every_time
 
 
-def goals(med):
+def goals(med, first_every_time):
     z, s = med["zelvo"], med["surf"]
-    log("\nGoals (medians):")
+    log("\nGoals:")
 
     def line(text, value, limit, fits):
         verdict = "not measured" if value is None or limit is None else ("met" if fits else "NOT met")
-        log("  %-48s %s" % (text, verdict))
+        log("  %-60s %s" % (text, verdict))
 
-    lim = None if s["launch_s"] is None else s["launch_s"] + GOAL_LAUNCH_EXTRA_S
-    line("launch->beacon <= surf + %.2f s (%s s)" % (GOAL_LAUNCH_EXTRA_S, fmt(lim, "%.3f")),
-         z["launch_s"], lim, z["launch_s"] is not None and lim is not None and z["launch_s"] <= lim)
+    line("beacon and page on screen no later than surf, every pair", first_every_time, True,
+         bool(first_every_time))
+    full = med.get("zelvo-full")
+    if full:
+        lim = None if z["onscreen_s"] is None else z["onscreen_s"] + GOAL_FULL_DATA_EXTRA_S
+        line("full data files: on screen <= empty + %.2f s (median %s s)" % (
+            GOAL_FULL_DATA_EXTRA_S, fmt(full["onscreen_s"], "%.3f")), full["onscreen_s"], lim,
+             full["onscreen_s"] is not None and lim is not None and full["onscreen_s"] <= lim)
     lim = None if s["pss_mib"] is None else s["pss_mib"] * GOAL_PSS_RATIO
     line("PSS <= %.1f x surf (%s MiB)" % (GOAL_PSS_RATIO, fmt(lim, "%.1f")),
          z["pss_mib"], lim, z["pss_mib"] is not None and lim is not None and z["pss_mib"] <= lim)
-    line("idle CPU <= %.1f %% of one core" % GOAL_IDLE_PERCENT, z["idle_cpu_percent"],
+    line("idle CPU <= %.2f %% of one core (median)" % GOAL_IDLE_PERCENT, z["idle_cpu_percent"],
          GOAL_IDLE_PERCENT,
          z["idle_cpu_percent"] is not None and z["idle_cpu_percent"] <= GOAL_IDLE_PERCENT)
 
@@ -402,6 +460,10 @@ def parse_args(argv):
                     help="seconds of idleness over which CPU is measured (default 20)")
     ap.add_argument("--no-warmup", dest="warmup", action="store_false",
                     help="skip the uncounted first launch of each browser")
+    ap.add_argument("--heavy", action="store_true",
+                    help="serve a page of a few MB with photos and a script instead of ~50 KB")
+    ap.add_argument("--full-data", action="store_true",
+                    help="also run Zelvo with full data files in each pair")
     ap.add_argument("--json", help="also write every run's numbers to this file")
     ap.add_argument("--no-netns", action="store_true",
                     help="do not isolate the browsers on a loopback-only network")
@@ -431,10 +493,13 @@ def main(argv):
     log("Zelvo %(zelvo)s (built %(zelvo_built)s, links WebKitGTK: %(zelvo_links_webkit)s)" % info)
     log("%(date)s, %(cpu)s, %(cores)s cores, %(memory_gib)s GiB, Linux %(kernel)s, "
         "WebKitGTK %(webkitgtk)s, surf %(surf)s" % info)
-    browsers = [Browser("zelvo", [args.zelvo], True), Browser("surf", [args.surf], False)]
+    browsers = [Browser("zelvo", [args.zelvo], True)]
+    if args.full_data:
+        browsers.append(Browser("zelvo-full", [args.zelvo], True, full_data=True))
+    browsers.append(Browser("surf", [args.surf], False))
     stamp = binary_stamp(args.zelvo)
     workdir = tempfile.mkdtemp(prefix="zelvo-bench-desktop-")
-    desktop, server, results = Desktop(workdir), PageServer(), []
+    desktop, server, results = Desktop(workdir), PageServer(heavy=args.heavy), []
     try:
         desktop_env = desktop.start()
         server.start()
@@ -464,8 +529,7 @@ def main(argv):
         desktop.stop()
         shutil.rmtree(workdir, ignore_errors=True)
     med = summarize(results, [b.name for b in browsers])
-    pair_ratios(results)
-    goals(med)
+    goals(med, pair_ratios(results))
     process_table(results, "zelvo")
     process_table(results, "surf")
     if args.json:

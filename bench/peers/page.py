@@ -9,9 +9,14 @@ import struct
 import zlib
 
 BEACON_PATH = "/beacon.gif"
+# Asked for once the page has drawn a frame while visible.
+ONSCREEN_PATH = "/onscreen.gif"
 PAGE_PATH = "/page.html"
 PNG_PATH = "/img/chart.png"
 GIF_PATH = "/img/badge.gif"
+# The heavy page's photos: /img/photo-K.png for K below HEAVY_PHOTOS.
+PHOTO_PREFIX = "/img/photo-"
+HEAVY_PHOTOS = 12
 
 # The smallest valid GIF: one transparent pixel.
 BEACON_GIF = (b"GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xff\xff\xff"
@@ -78,6 +83,25 @@ def _gif_lzw(pixels, min_code_size=7):
     return bytes(blocks + b"\x00")
 
 
+def make_photo(index, width=400, height=300):
+    """A noisy picture that does not compress, about 350 KB of PNG, as a
+    photo on a news page weighs."""
+    rng = random.Random(1000 + index)
+    rows = []
+    for y in range(height):
+        noise = rng.randbytes(width * 3)
+        row = bytearray(b"\x00")
+        for x in range(width):
+            base = (x * 255 // width + y // 2 + index * 20) % 256
+            row += bytes(((base + noise[3 * x]) % 256, (base // 2 + noise[3 * x + 1]) % 256,
+                          (255 - base + noise[3 * x + 2]) % 256))
+        rows.append(bytes(row))
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + _png_chunk(b"IHDR", header)
+            + _png_chunk(b"IDAT", zlib.compress(b"".join(rows), 6))
+            + _png_chunk(b"IEND", b""))
+
+
 def make_gif(width=160, height=60):
     """A striped badge with 128 palette colours, as GIF bytes."""
     palette = bytearray()
@@ -117,6 +141,39 @@ table{border-collapse:collapse;width:100%}td,th{border:1px solid #ccc;padding:2p
 tr:nth-child(even){background:#f4f6f8}figure{float:right;margin:0 0 1em 1em}"""
 
 
+def onscreen_script(run):
+    """Asks for ONSCREEN_PATH after the first frame drawn while the page is
+    visible: a page loaded behind a splash waits until it is shown."""
+    return ("<script>(function(){function beacon(){requestAnimationFrame(function(){"
+            "requestAnimationFrame(function(){new Image().src='%s?run=%d';});});}"
+            "if(document.visibilityState==='visible'){beacon();return;}"
+            "document.addEventListener('visibilitychange',function shown(){"
+            "if(document.visibilityState!=='visible')return;"
+            "document.removeEventListener('visibilitychange',shown);beacon();});})();</script>"
+            % (ONSCREEN_PATH, run))
+
+
+def make_heavy_page(run):
+    """A few MB: about 1 MB of text and tables, HEAVY_PHOTOS photos of about
+    350 KB each and a script that works through the text; the beacons end it."""
+    rng = random.Random(43)
+    parts = ["<header><h1>The Valley Courier, weekend edition</h1></header>"]
+    for i in range(HEAVY_PHOTOS):
+        parts.append('<h2>%s</h2>\n<figure><img src="%s%d.png" width="400" height="300" alt="Photo %d">'
+                     "<figcaption>%s</figcaption></figure>\n%s\n%s" % (
+                         _sentence(rng), PHOTO_PREFIX, i, i, _sentence(rng), _paragraphs(rng, 60),
+                         _table(rng, 60)))
+    parts.append('<footer><p id="stamp">Printed at the harbour office.</p></footer>')
+    parts.append("<script>var words=0;document.querySelectorAll('p').forEach(function(p){"
+                 "words+=p.textContent.split(' ').length;});"
+                 "document.getElementById('stamp').textContent+=' '+words+' words';</script>")
+    parts.append(onscreen_script(run))
+    parts.append('<img src="%s?run=%d" width="1" height="1" alt="">' % (BEACON_PATH, run))
+    return ("<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+            "<title>The Valley Courier</title><style>%s</style></head>\n<body>\n%s\n</body></html>\n"
+            % (_STYLE, "\n".join(parts))).encode("utf-8")
+
+
 def make_page(run):
     """About 50 KB of HTML; the beacon for `run` is the body's last element."""
     rng = random.Random(42)
@@ -134,6 +191,7 @@ def make_page(run):
         "\n".join(sections[2:]),
         '<footer><p id="stamp">Printed at the harbour office.</p></footer>',
         "<script>document.getElementById('stamp').textContent += ' ' + document.title;</script>",
+        onscreen_script(run),
         '<img src="%s?run=%d" width="1" height="1" alt="">' % (BEACON_PATH, run),
     ])
     return ("<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"

@@ -54,7 +54,9 @@ class _Server(http.server.ThreadingHTTPServer):
 
 
 class PageServer:
-    def __init__(self):
+    def __init__(self, heavy=False):
+        self._heavy = heavy
+        self._photos = [page.make_photo(i) for i in range(page.HEAVY_PHOTOS)] if heavy else []
         self._png = page.make_png()
         self._gif = page.make_gif()
         self._lock = threading.Condition()
@@ -76,17 +78,30 @@ class PageServer:
     def url(self, run):
         return "http://127.0.0.1:%d%s?run=%d" % (self._httpd.server_address[1], page.PAGE_PATH, run)
 
+    def make_page(self, run):
+        return page.make_heavy_page(run) if self._heavy else page.make_page(run)
+
     def page_size(self):
-        return len(page.make_page(0))
+        """Bytes of the page with everything it shows."""
+        return len(self.make_page(0)) + sum(len(p) for p in self._photos) + (
+            0 if self._heavy else len(self._png) + len(self._gif))
 
     def content(self, path, run):
         now = time.monotonic()
         if path == page.PAGE_PATH:
             self._record(run, "page", now)
-            return page.make_page(run), "text/html; charset=utf-8"
+            return self.make_page(run), "text/html; charset=utf-8"
         if path == page.BEACON_PATH:
             self._record(run, "beacon", now)
             return page.BEACON_GIF, "image/gif"
+        if path == page.ONSCREEN_PATH:
+            self._record(run, "onscreen", now)
+            return page.BEACON_GIF, "image/gif"
+        if path.startswith(page.PHOTO_PREFIX) and path.endswith(".png"):
+            try:
+                return self._photos[int(path[len(page.PHOTO_PREFIX):-4])], "image/png"
+            except (ValueError, IndexError):
+                return None, None
         if path == page.PNG_PATH:
             return self._png, "image/png"
         if path == page.GIF_PATH:
@@ -107,9 +122,9 @@ class PageServer:
         with self._lock:
             return len(self._requests.get((run, what), ()))
 
-    def wait_beacon(self, run, timeout):
-        """The time of the run's first beacon request, waiting up to `timeout`."""
+    def wait_beacon(self, run, timeout, what="beacon"):
+        """The time of the run's first `what` request, waiting up to `timeout`."""
         with self._lock:
-            self._lock.wait_for(lambda: (run, "beacon") in self._requests, timeout)
-            times = self._requests.get((run, "beacon"))
+            self._lock.wait_for(lambda: (run, what) in self._requests, timeout)
+            times = self._requests.get((run, what))
             return times[0] if times else None
