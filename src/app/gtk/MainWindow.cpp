@@ -18,6 +18,7 @@
 #include "ui/MainLoopWait.h"
 #include "ui/Mnemonic.h"
 #include "ui/Styles.h"
+#include "ui/WorkerWait.h"
 
 #include <algorithm>
 #include <chrono>
@@ -381,17 +382,29 @@ void MainWindow::CloseSidebar()
     applyLayout();
 }
 
+// The files are read and decoded on a worker: full notes and a long Magic
+// Bookmarks list take a good part of a second to read. The widgets then take
+// them in the order the files are read.
 void MainWindow::loadUserData()
 {
-    data_ = UserData{};
-    const BookmarkBarLabels labels = store_.LoadBookmarkBars(data_);
+    UserData data;
+    BookmarkBarLabels labels;
+    NotesText notes;
+    {
+        const stalls::Scope scope("reading the data files");
+        ui::runOnWorkerAndWait([&data, &labels, &notes, store = store_] {
+            data = store.LoadAll(&labels);
+            notes = NotesText(data.Notes);
+        });
+    }
+    data_ = std::move(data);
     w_->bm1.Load(data_.TopBar, labels.top);
     w_->bm2.Load(data_.BottomBar, labels.bottom);
-    store_.LoadNotes(data_);
-    w_->notes.load(data_.Notes);
-    store_.LoadZipCode(data_);
-    store_.LoadMagicBookmarkIndex(data_);
-    store_.LoadMagicBookmarks(data_);
+    {
+        const stalls::Scope scope("the notes box takes the notes");
+        w_->notes.load(std::move(notes));
+    }
+    const stalls::Scope scope("the Magic Bookmarks list fills");
     w_->magic.Load(data_.MagicBookmarks, data_.LastMagicBookmarkIndex, data_.LastMagicBookmarkAddressMissing);
 }
 

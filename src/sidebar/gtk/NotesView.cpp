@@ -16,19 +16,35 @@ NotesView::NotesView()
     scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_ALWAYS);
     scroller_.set_shadow_type(Gtk::SHADOW_IN);
     scroller_.add(txtNotes_);
-    // Every edit is taken as it happens, so line breaks between two edits keep their form.
-    txtNotes_.get_buffer()->signal_changed().connect(
-        [this] { notes_.edited(txtNotes_.get_buffer()->get_text().raw()); });
+    takeEditsOf(txtNotes_.get_buffer());
     frame_.put(heading_, twipsToPixels(60), twipsToPixels(150));
     heading_.show(); // the frame joins the window after show_all
     frame_.put(scroller_, twipsToPixels(60), twipsToPixels(360));
 }
 
+// Every edit is taken as it happens, so line breaks between two edits keep their form.
+void NotesView::takeEditsOf(const Glib::RefPtr<Gtk::TextBuffer>& buffer)
+{
+    edits_.disconnect();
+    edits_ = buffer->signal_changed().connect([this] { notes_.edited(txtNotes_.get_buffer()->get_text().raw()); });
+}
+
 void NotesView::load(std::string stored)
 {
-    notes_ = NotesText(std::move(stored));
-    txtNotes_.get_buffer()->set_text(notes_.display());
-    txtNotes_.get_buffer()->set_modified(false);
+    load(NotesText(std::move(stored)));
+}
+
+// The text goes into a buffer of its own before the box shows it: filling the
+// box's own buffer would have the box follow every step and take the filling
+// as an edit, which costs a good part of a second with long notes.
+void NotesView::load(NotesText notes)
+{
+    notes_ = std::move(notes);
+    auto buffer = Gtk::TextBuffer::create();
+    buffer->set_text(notes_.display());
+    buffer->set_modified(false);
+    txtNotes_.set_buffer(buffer);
+    takeEditsOf(buffer);
 }
 
 std::string NotesView::stored() const

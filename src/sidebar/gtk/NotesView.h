@@ -22,16 +22,21 @@ public:
 
     // Shows the notes as the notes file holds them; they count as unedited.
     void load(std::string stored);
+    // The same with the notes already read (reading long notes is best done off the main thread).
+    void load(NotesText notes);
     // The notes to write to the notes file.
     std::string stored() const;
     bool edited() const { return txtNotes_.get_buffer()->get_modified(); }
 
 private:
+    void takeEditsOf(const Glib::RefPtr<Gtk::TextBuffer>& buffer);
+
     Gtk::Layout frame_;
     Gtk::Label heading_{"Notes:"};
     Gtk::ScrolledWindow scroller_;
     Gtk::TextView txtNotes_;
     NotesText notes_;
+    sigc::connection edits_;
 };
 
 } // namespace zelvo
