@@ -77,10 +77,21 @@ void Recorder::iterationEnded(Clock::time_point now)
     s.stalls.push_back({msBetween(s.start, iterationStart_), ms, std::move(spans), std::move(samples_)});
 }
 
+WakeUps& Recorder::wakeUpsOf(const std::string& label)
+{
+    std::vector<WakeUps>& all = scenarios_.back().wakeUps;
+    for (WakeUps& w : all)
+        if (w.label == label)
+            return w;
+    return all.emplace_back(WakeUps{label, 0, 0});
+}
+
 void Recorder::enter(std::string label, Clock::time_point now)
 {
     addSpan(now); // the parent's own time up to here
-    open_.push_back({std::move(label), now});
+    if (open_.empty())
+        ++wakeUpsOf(label).count;
+    open_.push_back({std::move(label), now, now});
 }
 
 void Recorder::leave(Clock::time_point now)
@@ -88,6 +99,8 @@ void Recorder::leave(Clock::time_point now)
     if (open_.empty())
         return;
     addSpan(now);
+    if (open_.size() == 1)
+        wakeUpsOf(open_.back().label).ms += msBetween(open_.back().entered, now);
     open_.pop_back();
     // The parent's own time goes on from here.
     if (!open_.empty())
@@ -102,7 +115,10 @@ void Recorder::noteSample(std::string what)
 
 void Recorder::startScenario(std::string name)
 {
-    scenarios_.push_back({std::move(name), Clock::now(), {}, {}});
+    const Clock::time_point now = Clock::now();
+    if (!scenarios_.empty())
+        scenarios_.back().end = now;
+    scenarios_.push_back({std::move(name), now, {}, {}, {}, {}});
 }
 
 std::vector<ScenarioFigures> Recorder::figures() const
@@ -111,7 +127,12 @@ std::vector<ScenarioFigures> Recorder::figures() const
     for (const Scenario& s : scenarios_) {
         ScenarioFigures f;
         f.name = s.name;
+        const Clock::time_point end = &s == &scenarios_.back() ? Clock::now() : s.end;
+        f.seconds = std::chrono::duration<double>(end - s.start).count();
         f.iterations = s.iterationMs.size();
+        f.wakeUps = s.wakeUps;
+        std::sort(f.wakeUps.begin(), f.wakeUps.end(),
+                  [](const WakeUps& a, const WakeUps& b) { return a.count > b.count; });
         for (const float ms : s.iterationMs)
             f.longestMs = std::max(f.longestMs, static_cast<double>(ms));
         f.p99Ms = percentile99(s.iterationMs);
@@ -161,6 +182,24 @@ std::string report(const std::vector<ScenarioFigures>& figures)
             for (const std::string& what : s.sampled)
                 out += "  running when sampled: " + what + "\n";
         }
+    for (const ScenarioFigures& f : figures) {
+        const double seconds = std::max(f.seconds, 1e-3);
+        std::snprintf(line, sizeof line, "\n[%s] wake-ups over %.1f s: %zu iterations (%.1f per second)\n",
+                      f.name.c_str(), f.seconds, f.iterations, static_cast<double>(f.iterations) / seconds);
+        out += line;
+        std::size_t labelled = 0;
+        for (const WakeUps& w : f.wakeUps) {
+            labelled += w.count;
+            std::snprintf(line, sizeof line, "  %8zu  %7.2f/s  %9.1f ms  ", w.count,
+                          static_cast<double>(w.count) / seconds, w.ms);
+            out += line + w.label + "\n";
+        }
+        if (f.iterations > labelled) {
+            std::snprintf(line, sizeof line, "  %8zu  %7.2f/s  %12s  (iterations with no labelled work: GLib, GTK, WebKit sources)\n",
+                          f.iterations - labelled, static_cast<double>(f.iterations - labelled) / seconds, "");
+            out += line;
+        }
+    }
     return out;
 }
 

@@ -30,9 +30,19 @@ struct Stall {
     std::vector<std::string> sampled;
 };
 
+// How often one kind of work woke the main loop, and what it cost: the
+// outermost label of each piece of work (an event, a named source).
+struct WakeUps {
+    std::string label;
+    std::size_t count = 0;
+    double ms = 0;
+};
+
 struct ScenarioFigures {
     std::string name;
+    double seconds = 0; // how long the scenario lasted
     std::size_t iterations = 0;
+    std::vector<WakeUps> wakeUps; // the most frequent first
     double longestMs = 0;
     double p99Ms = 0;
     std::vector<Stall> stalls;
@@ -61,16 +71,20 @@ public:
 private:
     struct Open {
         std::string label;
-        Clock::time_point since;
+        Clock::time_point since; // when its own time last resumed
+        Clock::time_point entered;
     };
     struct Scenario {
         std::string name;
         Clock::time_point start;
+        Clock::time_point end;
         std::vector<float> iterationMs;
         std::vector<Stall> stalls;
+        std::vector<WakeUps> wakeUps;
     };
     std::string path() const;
     void addSpan(Clock::time_point now);
+    WakeUps& wakeUpsOf(const std::string& label);
 
     std::vector<Open> open_;
     std::vector<Span> spans_;
@@ -83,7 +97,8 @@ private:
 // The 99th percentile (nearest rank) of `values`; 0 when there are none.
 double percentile99(std::vector<float> values);
 
-// A readable report: a table of the scenarios, then every stall.
+// A readable report: a table of the scenarios, then every stall, then what
+// woke the main loop in each scenario.
 std::string report(const std::vector<ScenarioFigures>& figures);
 
 // The recorder the scopes write to; none (the default) switches them off.

@@ -210,6 +210,15 @@ bool startStallWatchFromEnvironment()
             std::_Exit(128 + SIGTERM);
         },
         nullptr);
+    // A harness marks where its own scenarios begin (an idle window, say).
+    g_unix_signal_add(
+        SIGUSR1,
+        [](gpointer) -> gboolean {
+            static int marks = 0;
+            markStallScenario("after SIGUSR1 #" + std::to_string(++marks));
+            return G_SOURCE_CONTINUE;
+        },
+        nullptr);
     return true;
 }
 

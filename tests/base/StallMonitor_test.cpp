@@ -94,6 +94,38 @@ TEST_F(StallRecorderTest, EachScenarioKeepsItsOwnFigures)
     EXPECT_NEAR(all[2].longestMs, 1, 0.01);
 }
 
+// Only the outermost work of an iteration counts as what woke the loop; its
+// whole time, nested work included, is its cost.
+TEST_F(StallRecorderTest, WakeUpsAreTalliedByTheirOutermostLabel)
+{
+    recorder.startScenario("idle");
+    for (int i = 0; i < 3; ++i) {
+        recorder.iterationStarted(t(100 * i));
+        recorder.enter("timeout memory meter", t(100 * i));
+        recorder.enter("redraw", t(100 * i + 1));
+        recorder.leave(t(100 * i + 2));
+        recorder.leave(t(100 * i + 3));
+        recorder.iterationEnded(t(100 * i + 3));
+    }
+    recorder.iterationStarted(t(400));
+    recorder.enter("event expose frmZelvo", t(400));
+    recorder.leave(t(405));
+    recorder.iterationEnded(t(405));
+    recorder.iterationStarted(t(500)); // something GLib ran without a label
+    recorder.iterationEnded(t(501));
+    const ScenarioFigures& f = last();
+    ASSERT_EQ(f.wakeUps.size(), 2u);
+    EXPECT_EQ(f.wakeUps[0].label, "timeout memory meter");
+    EXPECT_EQ(f.wakeUps[0].count, 3u);
+    EXPECT_NEAR(f.wakeUps[0].ms, 9, 0.01);
+    EXPECT_EQ(f.wakeUps[1].label, "event expose frmZelvo");
+    EXPECT_EQ(f.wakeUps[1].count, 1u);
+    const std::string text = report(recorder.figures());
+    EXPECT_NE(text.find("[idle] wake-ups over"), std::string::npos);
+    EXPECT_NE(text.find("5 iterations"), std::string::npos);
+    EXPECT_NE(text.find("no labelled work"), std::string::npos);
+}
+
 TEST(StallPercentile, NearestRank)
 {
     struct Case {
