@@ -21,6 +21,7 @@ import os
 import platform
 import select
 import shutil
+import signal
 import socket
 import statistics
 import subprocess
@@ -235,6 +236,26 @@ def wait_for_beacon(server, run, proc, deadline, what="beacon"):
     return server.wait_beacon(run, 0, what)
 
 
+def idle_wakeups(proc, report_path):
+    """Ends the program (it writes its stall report at SIGTERM) and returns
+    what woke its main loop during the idle window."""
+    os.kill(proc.pid, signal.SIGTERM)
+    try:
+        proc.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        return "  (no wake-up report: the program did not end at SIGTERM)"
+    try:
+        with open(report_path, encoding="utf-8") as f:
+            text = f.read()
+    except OSError:
+        return "  (no wake-up report was written)"
+    start = text.find("[after SIGUSR2 #1] wake-ups")
+    if start < 0:
+        return "  (the report has no idle window)"
+    end = text.find("\n\n", start)
+    return "\n".join("    " + line for line in text[start:None if end < 0 else end].splitlines())
+
+
 def binary_stamp(path):
     st = os.stat(path)
     return (st.st_mtime_ns, st.st_size)
@@ -249,6 +270,10 @@ def run_once(browser, run, server, desktop_env, opts, measure=True):
     try:
         env = profile_env(desktop_env, root)
         browser.prepare_profile(env, url)
+        stall_report = os.path.join(root, "stalls.txt")
+        wakeups = opts.wakeups and browser.settings_home_page and measure
+        if wakeups:
+            env["ZELVO_STALL_REPORT"] = stall_report
         logpath = os.path.join(root, "output.log")
         with open(logpath, "wb") as out:
             started = time.monotonic()
@@ -289,9 +314,14 @@ def run_once(browser, run, server, desktop_env, opts, measure=True):
         result["processes"] = procs.memory(proc.pid)
         result["pss_kib"] = sum(r[2] for r in result["processes"])
         result["private_kib"] = sum(r[3] for r in result["processes"])
+        if wakeups:
+            os.kill(proc.pid, signal.SIGUSR2)  # the idle window starts a scenario of its own
         cpu, per_pid = procs.idle_cpu_percent(proc.pid, opts.idle)
         result["idle_cpu_percent"] = round(cpu, 3)
         result["idle_cpu_by_pid"] = per_pid
+        if wakeups:
+            result["wakeups"] = idle_wakeups(proc, stall_report)
+            log(result["wakeups"])
         # Two when both of Zelvo's panes loaded the home page.
         result["beacons"] = server.request_count(run, "beacon")
         result["ok"] = proc.poll() is None and onscreen is not None
@@ -464,6 +494,9 @@ def parse_args(argv):
                     help="serve a page of a few MB with photos and a script instead of ~50 KB")
     ap.add_argument("--full-data", action="store_true",
                     help="also run Zelvo with full data files in each pair")
+    ap.add_argument("--wakeups", action="store_true",
+                    help="Zelvo runs with its stall watch and reports what woke its main loop while "
+                         "idle (the watch's own sampler costs CPU: idle figures are then not comparable)")
     ap.add_argument("--json", help="also write every run's numbers to this file")
     ap.add_argument("--no-netns", action="store_true",
                     help="do not isolate the browsers on a loopback-only network")

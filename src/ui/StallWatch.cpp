@@ -211,11 +211,12 @@ bool startStallWatchFromEnvironment()
         },
         nullptr);
     // A harness marks where its own scenarios begin (an idle window, say).
+    // Not SIGUSR1: the JavaScript engine suspends its threads with it.
     g_unix_signal_add(
-        SIGUSR1,
+        SIGUSR2,
         [](gpointer) -> gboolean {
             static int marks = 0;
-            markStallScenario("after SIGUSR1 #" + std::to_string(++marks));
+            markStallScenario("after SIGUSR2 #" + std::to_string(++marks));
             return G_SOURCE_CONTINUE;
         },
         nullptr);

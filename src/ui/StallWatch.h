@@ -15,7 +15,7 @@ void installStallWatch(stalls::Recorder& recorder);
 
 // The program's switch: with ZELVO_STALL_REPORT set to a file name, the run
 // is watched and `writeStallReport` writes the report there at the end (or
-// at SIGTERM, which then ends the program). Each SIGUSR1 starts a new
+// at SIGTERM, which then ends the program). Each SIGUSR2 starts a new
 // scenario, so a harness can mark its own phases.
 // Returns whether it is on.
 bool startStallWatchFromEnvironment();
