@@ -139,20 +139,21 @@ private:
             page += "<p>Paragraph " + std::to_string(i) + " of an ordinary page, with <a href=\"/p" + std::to_string(i)
                 + "\">a link</a>.</p>";
         server_.route("/home.htm", test::LoopbackServer::Response{.body = page + "</body></html>"});
-        for (const char* category :
-             {"topstories", "business", "politics", "sports", "entertainment", "health", "oddlyenough", "science", "oped"})
+        for (const char* category : {"topstories", "business", "politics", "sports", "entertainment", "health",
+                                     "oddlyenough", "science", "oped"})
             server_.route(
                 std::string("/rss/") + category,
                 test::LoopbackServer::Response{.contentType = "application/rss+xml", .body = rssFeed(category, 50)});
         // The categories the news scenario steps through: one with 10,000
         // stories, one of 20 MB, one whose server takes its time.
-        server_.route("/rss/world", test::LoopbackServer::Response{.contentType = "application/rss+xml",
-                                                                   .body = rssFeed("world", 10'000)});
+        server_.route(
+            "/rss/world",
+            test::LoopbackServer::Response{.contentType = "application/rss+xml", .body = rssFeed("world", 10'000)});
         server_.route("/rss/us",
                       test::LoopbackServer::Response{.contentType = "application/rss+xml", .body = largeFeed()});
-        server_.route("/rss/tech", test::LoopbackServer::Response{.contentType = "application/rss+xml",
-                                                                  .body = rssFeed("tech", 50),
-                                                                  .delay = 1500ms});
+        server_.route("/rss/tech",
+                      test::LoopbackServer::Response{
+                          .contentType = "application/rss+xml", .body = rssFeed("tech", 50), .delay = 1500ms});
         // The day's featured picture, at the size cap.
         const std::string feed = featuredFeedAddress(services_.addresses.photoService, localToday());
         const std::string picture = server_.url("/photo.jpg");
@@ -299,8 +300,7 @@ private:
             }
         }
         auto& head = dynamic_cast<Gtk::Label&>(*test::widgetNamed<Gtk::EventBox>(*window_, "NewHead").get_child());
-        require(head.get_text() != "News unavailable",
-                "the news did not load");
+        require(head.get_text() != "News unavailable", "the news did not load");
     }
 
     void resizeMaximized()

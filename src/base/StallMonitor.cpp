@@ -195,7 +195,8 @@ std::string report(const std::vector<ScenarioFigures>& figures)
             out += line + w.label + "\n";
         }
         if (f.iterations > labelled) {
-            std::snprintf(line, sizeof line, "  %8zu  %7.2f/s  %12s  (iterations with no labelled work: GLib, GTK, WebKit sources)\n",
+            std::snprintf(line, sizeof line,
+                          "  %8zu  %7.2f/s  %12s  (iterations with no labelled work: GLib, GTK, WebKit sources)\n",
                           f.iterations - labelled, static_cast<double>(f.iterations - labelled) / seconds, "");
             out += line;
         }

@@ -93,6 +93,10 @@ public:
     std::string CategoryAddress(int row) const;
     // The user's addresses; they count from the next load on.
     void SetFeedAddresses(const FeedAddresses& addresses) { userAddresses_ = addresses; }
+    // Each story shown is written to the news page at once, unless the
+    // window writes it itself (from CurrentStory(), once StoriesShown() grew)
+    // to keep the disk off its main thread.
+    void SetWritesNewsPage(bool writes) { writesNewsPage_ = writes; }
 
     FeedRequest BeginLoadSidebarContent();
     FeedRequest NextCategory();
@@ -148,6 +152,7 @@ private:
     bool photoPending_ = false;
     bool unavailable_ = false;
     std::uint64_t storiesShown_ = 0;
+    bool writesNewsPage_ = true;
 };
 
 } // namespace zelvo

@@ -56,4 +56,28 @@ std::string ResetNewsPage(const std::filesystem::path& file)
     return writeFileAtomically(file, "B\r\n");
 }
 
+void NewsPageWriter::ask(FeedItem story)
+{
+    const std::lock_guard lock(state_);
+    story_ = std::move(story);
+    ++asked_;
+}
+
+void NewsPageWriter::write()
+{
+    const std::lock_guard writing(writing_);
+    FeedItem story;
+    std::uint64_t asked = 0;
+    {
+        const std::lock_guard lock(state_);
+        if (written_ == asked_)
+            return;
+        story = story_;
+        asked = asked_;
+    }
+    (void)WriteNewsPage(page_, story); // the old page stays; the next story writes it again
+    const std::lock_guard lock(state_);
+    written_ = asked;
+}
+
 } // namespace zelvo

@@ -2,7 +2,9 @@
 
 #include "sidebar/FeedItem.h"
 
+#include <cstdint>
 #include <filesystem>
+#include <mutex>
 #include <string>
 
 namespace zelvo {
@@ -22,5 +24,27 @@ std::string WriteNewsPage(const std::filesystem::path& file, const FeedItem& sto
 
 // The page file as it stands before any story is shown: the one line "B".
 std::string ResetNewsPage(const std::filesystem::path& file);
+
+// Writes the news page off the main thread. Steps can overlap (a click while
+// the page is being written); whichever write runs last writes the newest
+// story asked for, so the page never goes back to an older one.
+class NewsPageWriter {
+public:
+    explicit NewsPageWriter(std::filesystem::path page) : page_(std::move(page)) {}
+
+    // On the main thread: the story the page is to show.
+    void ask(FeedItem story);
+    // On any thread: writes the newest story unless it is written already.
+    // A failed write keeps the old page; nothing is reported.
+    void write();
+
+private:
+    const std::filesystem::path page_;
+    std::mutex writing_;
+    std::mutex state_;
+    FeedItem story_;
+    std::uint64_t asked_ = 0;
+    std::uint64_t written_ = 0;
+};
 
 } // namespace zelvo

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 namespace zelvo {
@@ -93,6 +94,34 @@ TEST(NewsPage, FailedWriteKeepsTheOldFile)
     test::writeFile(notADir, "old");
     EXPECT_NE(WriteNewsPage(notADir / kNewsPageFileName, FeedItem{"t", "l", "d", "p"}), "");
     EXPECT_EQ(test::readFile(notADir), "old");
+}
+
+// Overlapping story steps: the write that runs last writes the newest story,
+// whichever step started it; a write with nothing new leaves the file alone.
+TEST(NewsPage, OverlappingWritesLeaveTheNewestStory)
+{
+    test::TempDir dir;
+    const auto file = dir / kNewsPageFileName;
+    NewsPageWriter writer(file);
+    const FeedItem older{"Older", "l", "d", "p"}, newer{"Newer", "l", "d", "p"};
+    writer.ask(older);
+    writer.ask(newer);
+    writer.write(); // the first step's write runs after the second step asked
+    EXPECT_EQ(test::readFile(file), NewsPageText(newer));
+    test::writeFile(file, "touched");
+    writer.write(); // the second step's write: nothing newer
+    EXPECT_EQ(test::readFile(file), "touched");
+
+    for (int round = 0; round < 50; ++round) {
+        const FeedItem last{"Story " + std::to_string(round), "l", "d", "p"};
+        writer.ask(FeedItem{"Before " + std::to_string(round), "l", "d", "p"});
+        std::thread first([&] { writer.write(); });
+        writer.ask(last);
+        std::thread second([&] { writer.write(); });
+        first.join();
+        second.join();
+        ASSERT_EQ(test::readFile(file), NewsPageText(last)) << "round " << round;
+    }
 }
 
 } // namespace

@@ -47,14 +47,15 @@ std::mutex& cacheFilesLock()
 
 NewsView::NewsView(WindowContext& window)
     : window_(window), model_(window.addresses().newsFeeds, window.dataDir() / kNewsPageFileName),
-      cacheDir_(window.cacheDir() / "news")
+      cacheDir_(window.cacheDir() / "news"), pageWriter_(std::make_shared<NewsPageWriter>(model_.NewsPagePath()))
 {
     PrepareFeedReading();
+    model_.SetWritesNewsPage(false);
     installSidebarStyles();
     buildCategoryLine();
     buildHeadline();
     buildStoryText();
-    showModel();
+    (void)showModel(); // nothing shown yet: no page to write, no wait
 }
 
 NewsView::~NewsView() = default;
@@ -148,7 +149,7 @@ void NewsView::NextStory()
     if (std::optional<FeedRequest> retry = model_.NextStory())
         runLoad(std::move(*retry));
     else
-        showModel();
+        (void)showModel(); // the last thing it does: nothing follows that needs the view
 }
 
 void NewsView::OpenFullStory()
@@ -162,12 +163,14 @@ void NewsView::runLoad(FeedRequest request)
     const LifeGuard::Watch alive = guard_.watch();
     std::optional<FeedRequest> next = std::move(request);
     while (next) {
-        loadBegun();
+        if (!loadBegun())
+            return;
         FeedStories stories = fetchStories(next->address);
         if (!alive)
             return; // the window closed while the feed loaded
         const LoadOutcome outcome = model_.FinishLoadHeadlines(next->generation, std::move(stories));
-        showModel();
+        if (!showModel())
+            return;
         next = outcome.nextFetch;
         if (outcome.loadPhotoNow && loadPhotoOfTheDay) {
             // A copy: the window may close, and this view go, while the photo loads.
@@ -209,14 +212,18 @@ FeedStories NewsView::fetchStories(const std::string& address)
     return stories;
 }
 
-void NewsView::loadBegun()
+bool NewsView::loadBegun()
 {
-    showModel();
+    if (!showModel())
+        return false;
     window_.webFeeds().Navigate("about:blank");
+    return true;
 }
 
-// Touches the widgets only where the model changed.
-void NewsView::showModel()
+// Touches the widgets only where the model changed. The news page is
+// written on a worker (the write waits for the disk) before the hidden news
+// view loads it. Returns false when the view went while the page was written.
+bool NewsView::showModel()
 {
     if (labelCategory_.get_text() != model_.CategoryCaption())
         labelCategory_.set_text(model_.CategoryCaption());
@@ -227,6 +234,11 @@ void NewsView::showModel()
         buffer->set_text(model_.StoryText());
     if (model_.StoriesShown() != storiesShown_) {
         storiesShown_ = model_.StoriesShown();
+        const LifeGuard::Watch alive = guard_.watch();
+        pageWriter_->ask(model_.CurrentStory());
+        ui::runOnWorkerAndWait([writer = pageWriter_] { writer->write(); });
+        if (!alive)
+            return false;
         try {
             window_.webFeeds().Navigate(
                 Glib::filename_to_uri(std::filesystem::absolute(model_.NewsPagePath()).string()));
@@ -235,6 +247,7 @@ void NewsView::showModel()
         } catch (const Glib::Error&) {
         }
     }
+    return true;
 }
 
 } // namespace zelvo

@@ -12,6 +12,8 @@
 
 namespace zelvo {
 
+class NewsPageWriter;
+
 class WindowContext;
 
 // The sidebar's news area: the category line `Frame7`, the headline `Frame4`
@@ -48,8 +50,8 @@ private:
     void keepStoryTextInsideTheHolder();
     // Fetches a feed and hands it to the model, then any fetch it asks for next.
     void runLoad(FeedRequest request);
-    void loadBegun();
-    void showModel();
+    [[nodiscard]] bool loadBegun();
+    [[nodiscard]] bool showModel();
 
     // Fetches a feed, asking whether the kept copy is still current, settles
     // the answer against that copy and reads the stories of what is shown.
@@ -58,6 +60,7 @@ private:
     WindowContext& window_;
     NewsArea model_;
     std::filesystem::path cacheDir_;
+    std::shared_ptr<NewsPageWriter> pageWriter_;
     std::uint64_t storiesShown_ = 0;
 
     Gtk::Frame frame7_;
