@@ -1,6 +1,6 @@
 #include "sidebar/gtk/NotesView.h"
 
-#include "base/TwipsToPixels.h"
+#include "ui/TwipsPlacement.h"
 
 namespace zelvo {
 
@@ -19,9 +19,9 @@ NotesView::NotesView()
     // Every edit is taken as it happens, so line breaks between two edits keep their form.
     txtNotes_.get_buffer()->signal_changed().connect(
         [this] { notes_.edited(txtNotes_.get_buffer()->get_text().raw()); });
-    frame_.put(heading_, twipsToPixels(60), twipsToPixels(150));
+    ui::putAt(frame_, heading_, 60, 150);
     heading_.show(); // the frame joins the window after show_all
-    frame_.put(scroller_, twipsToPixels(60), twipsToPixels(360));
+    ui::putAt(frame_, scroller_, 60, 360);
 }
 
 void NotesView::load(std::string stored)
