@@ -74,7 +74,7 @@ void BM_LoadLegacyWindows1252(benchmark::State& state)
     const zelvo::UserDataStore store{zelvo::DataDirectory(dir.path)};
     zelvo::UserData counter;
     counter.LastMagicBookmarkIndex = 9999;
-    store.SaveUserData(counter);
+    (void)store.SaveUserData(counter); // the file is overwritten next; only the counter matters
     std::FILE* f = std::fopen((dir.path / "MBQV.dll").c_str(), "wb");
     if (f) {
         std::fwrite(mb.data(), 1, mb.size(), f);

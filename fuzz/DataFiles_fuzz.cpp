@@ -77,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     const DataDirectory dir(fuzz::scratchDir());
     const std::vector<std::string_view> parts = splitParts(fuzz::bytesOf(data, size));
     for (std::size_t i = 0; i < parts.size(); ++i)
-        fuzz::check(writeFileAtomically(dir.file(kFiles[i]), parts[i]).empty(), "writing the input files");
+        fuzz::check(writeFileAtomically(dir.file(kFiles[i]), parts[i]).ok(), "writing the input files");
 
     const UserDataStore store(dir);
     BookmarkBarLabels firstLabels, secondLabels;

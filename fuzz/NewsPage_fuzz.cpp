@@ -55,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 
     fuzz::clearScratchDir();
     const std::filesystem::path file = fuzz::scratchDir() / "news.html";
-    fuzz::check(WriteNewsPage(file, story).empty(), "the page is written");
-    std::string back;
-    fuzz::check(readFileCapped(file, back, page.size() + 1) && back == page, "the file holds the page");
+    fuzz::check(WriteNewsPage(file, story).ok(), "the page is written");
+    const Result<std::string> back = readFileCapped(file, page.size() + 1);
+    fuzz::check(back.ok() && back.value() == page, "the file holds the page");
     return 0;
 }

@@ -40,16 +40,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     // The same through the file: load, save, load.
     fuzz::clearScratchDir();
     SettingsFile file(fuzz::scratchDir());
-    fuzz::check(writeFileAtomically(file.path(), bytes).empty(), "writing the input file");
+    fuzz::check(writeFileAtomically(file.path(), bytes).ok(), "writing the input file");
     const Settings loaded = file.load();
-    fuzz::check(file.save(loaded).empty(), "the settings are saved");
-    std::string saved;
-    fuzz::check(readFileCapped(file.path(), saved, 1 << 20), "the settings file is there");
+    fuzz::check(file.save(loaded).ok(), "the settings are saved");
+    const Result<std::string> savedFile = readFileCapped(file.path(), 1 << 20);
+    fuzz::check(savedFile.ok(), "the settings file is there");
+    const std::string saved = savedFile.ok() ? savedFile.value() : std::string();
     SettingsFile again(fuzz::scratchDir());
     fuzz::check(again.load() == loaded, "a reload reads what was saved", saved);
-    fuzz::check(again.save(loaded).empty(), "the settings are saved again");
-    std::string savedAgain;
-    fuzz::check(readFileCapped(again.path(), savedAgain, 1 << 20) && savedAgain == saved,
-                "a second save changes nothing", saved);
+    fuzz::check(again.save(loaded).ok(), "the settings are saved again");
+    const Result<std::string> savedAgain = readFileCapped(again.path(), 1 << 20);
+    fuzz::check(savedAgain.ok() && savedAgain.value() == saved, "a second save changes nothing", saved);
     return 0;
 }

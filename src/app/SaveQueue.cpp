@@ -6,10 +6,12 @@ namespace zelvo {
 
 SaveQueue::SaveQueue(UserDataStore store)
     : SaveQueue([store = std::move(store)](const SaveRequest& request) {
+          // Data files fail silently: the user keeps working, and the next save
+          // writes every file again.
           if (request.files == SaveFiles::All)
-              store.SaveUserData(request.data);
+              (void)store.SaveUserData(request.data);
           else
-              store.SaveNotesAndZip(request.data);
+              (void)store.SaveNotesAndZip(request.data);
       })
 {
 }

@@ -192,15 +192,19 @@ std::string magicBookmarksContent(const UserData& data)
 
 } // namespace
 
+Result<> UserDataStore::replaceFile(std::string_view name, const std::string& content) const
+{
+    if (Result<> made = dir_.ensureExists(); !made)
+        return made;
+    return writeFileAtomically(dir_.file(name), content);
+}
+
 bool UserDataStore::write(std::string_view name, const std::string& content, SaveReport& report) const
 {
-    std::string error = dir_.ensureExists();
-    if (error.empty())
-        error = writeFileAtomically(dir_.file(name), content);
-    if (error.empty())
-        return true;
-    report.failures.push_back({std::string(name), std::move(error)});
-    return false;
+    const Result<> written = replaceFile(name, content);
+    if (!written)
+        report.failures.push_back({std::string(name), written.error()});
+    return written.ok();
 }
 
 SaveReport UserDataStore::SaveUserData(const UserData& data) const
@@ -230,11 +234,9 @@ SaveReport UserDataStore::SaveNotesAndZip(const UserData& data) const
     return report;
 }
 
-std::string UserDataStore::ResetNewsPage() const
+Result<> UserDataStore::ResetNewsPage() const
 {
-    SaveReport report;
-    write(DataDirectory::kNewsPageName, "B\r\n", report);
-    return report.ok() ? std::string() : report.failures.front().reason;
+    return replaceFile(DataDirectory::kNewsPageName, "B\r\n");
 }
 
 void UserDataStore::removeStaleTemporaryFiles() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/DataDirectory.h"
+#include "base/Result.h"
 #include "bookmarks/BookmarkTypes.h"
 
 #include <array>
@@ -55,7 +56,7 @@ struct FileFailure {
     std::string reason;
 };
 
-struct SaveReport {
+struct [[nodiscard]] SaveReport {
     std::vector<FileFailure> failures;
     bool ok() const { return failures.empty(); }
 };
@@ -95,7 +96,7 @@ public:
     SaveReport SaveNotesAndZip(const UserData& data) const;
 
     // The news page file holds "B" alone until the first story is written.
-    std::string ResetNewsPage() const;
+    Result<> ResetNewsPage() const;
     std::filesystem::path newsPageFile() const { return dir_.newsPageFile(); }
 
     // Removes temporary files an interrupted save of this store left behind,
@@ -103,6 +104,8 @@ public:
     void removeStaleTemporaryFiles() const;
 
 private:
+    Result<> replaceFile(std::string_view name, const std::string& content) const;
+    // Notes a failure in `report`; true when the file was written.
     bool write(std::string_view name, const std::string& content, SaveReport& report) const;
 
     DataDirectory dir_;

@@ -30,12 +30,12 @@ bool writeAll(int fd, std::string_view content)
 
 } // namespace
 
-std::string writeFileAtomically(const std::filesystem::path& path, std::string_view content)
+Result<> writeFileAtomically(const std::filesystem::path& path, std::string_view content)
 {
     std::string tmpl = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkstemp(tmpl.data());
     if (fd < 0)
-        return errnoText("create temporary file");
+        return Failure{errnoText("create temporary file")};
     std::string error;
     if (!writeAll(fd, content))
         error = errnoText("write");
@@ -47,7 +47,7 @@ std::string writeFileAtomically(const std::filesystem::path& path, std::string_v
         error = errnoText("rename");
     if (!error.empty()) {
         ::unlink(tmpl.c_str());
-        return error;
+        return Failure{error};
     }
     // Make the rename itself durable.
     const int dirFd = ::open(path.parent_path().empty() ? "." : path.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
@@ -58,12 +58,12 @@ std::string writeFileAtomically(const std::filesystem::path& path, std::string_v
     return {};
 }
 
-bool readFileCapped(const std::filesystem::path& path, std::string& out, std::size_t maxBytes)
+Result<std::string> readFileCapped(const std::filesystem::path& path, std::size_t maxBytes)
 {
-    out.clear();
+    std::string out;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return Failure{errnoText("open")};
     char buf[65536];
     while (out.size() < maxBytes) {
         const std::size_t want = std::min(sizeof buf, maxBytes - out.size());
@@ -71,17 +71,16 @@ bool readFileCapped(const std::filesystem::path& path, std::string& out, std::si
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
-            // Part of a file is not the file: the caller treats it as unreadable.
+            const std::string error = errnoText("read");
             ::close(fd);
-            out.clear();
-            return false;
+            return Failure{error};
         }
         if (n == 0)
             break;
         out.append(buf, static_cast<std::size_t>(n));
     }
     ::close(fd);
-    return true;
+    return out;
 }
 
 } // namespace zelvo

@@ -38,7 +38,7 @@ UserPaths UserPaths::fromEnvironment()
             xdgBase("XDG_CACHE_HOME", ".cache") / "zelvo"};
 }
 
-std::string ensurePrivateDirectory(const std::filesystem::path& dir)
+Result<> ensurePrivateDirectory(const std::filesystem::path& dir)
 {
     std::error_code ec;
     if (std::filesystem::is_directory(dir, ec))
@@ -46,12 +46,12 @@ std::string ensurePrivateDirectory(const std::filesystem::path& dir)
     if (dir.has_parent_path() && dir.parent_path() != dir) {
         std::filesystem::create_directories(dir.parent_path(), ec);
         if (ec)
-            return "create " + dir.parent_path().string() + ": " + ec.message();
+            return Failure{"create " + dir.parent_path().string() + ": " + ec.message()};
     }
     if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
-        return "create " + dir.string() + ": " + std::strerror(errno);
+        return Failure{"create " + dir.string() + ": " + std::strerror(errno)};
     if (!std::filesystem::is_directory(dir, ec))
-        return dir.string() + " is not a folder";
+        return Failure{dir.string() + " is not a folder"};
     return {};
 }
 

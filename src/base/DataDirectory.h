@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Result.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -21,8 +23,7 @@ struct UserPaths {
 
 // Creates `dir` (and its parents) when missing; the folder itself gets mode
 // 0700 because it holds private data. An existing folder keeps its mode.
-// Returns an empty string on success, the reason otherwise.
-std::string ensurePrivateDirectory(const std::filesystem::path& dir);
+Result<> ensurePrivateDirectory(const std::filesystem::path& dir);
 
 // The one folder holding the five data files and the news page file.
 class DataDirectory {
@@ -32,7 +33,7 @@ public:
     const std::filesystem::path& root() const { return root_; }
     std::filesystem::path file(std::string_view name) const { return root_ / name; }
     std::filesystem::path newsPageFile() const { return file(kNewsPageName); }
-    std::string ensureExists() const { return ensurePrivateDirectory(root_); }
+    Result<> ensureExists() const { return ensurePrivateDirectory(root_); }
 
     static constexpr std::string_view kNewsPageName = "VelmarchFeeds.html";
 

@@ -251,10 +251,10 @@ Settings SettingsFile::load()
     return parsed.settings;
 }
 
-std::string SettingsFile::save(const Settings& settings)
+Result<> SettingsFile::save(const Settings& settings)
 {
-    if (std::string error = ensurePrivateDirectory(dir_); !error.empty())
-        return error;
+    if (Result<> made = ensurePrivateDirectory(dir_); !made)
+        return made;
     return writeFileAtomically(path(), formatSettings({settings, otherLines_}));
 }
 

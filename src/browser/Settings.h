@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Result.h"
+
 #include <array>
 #include <filesystem>
 #include <optional>
@@ -60,9 +62,8 @@ public:
 
     // The defaults when the file is missing or unreadable.
     Settings load();
-    // Returns an empty string on success, the reason otherwise; the old file
-    // then stays as it was.
-    std::string save(const Settings& settings);
+    // On failure the old file stays as it was.
+    Result<> save(const Settings& settings);
 
 private:
     std::filesystem::path dir_;

@@ -182,8 +182,9 @@ void NewsArea::ShowSelectedStory()
     if (cut >= 0)
         headCaption_ = utf8::left(storyText_, static_cast<std::size_t>(cut));
     currentStory_.pubDate = entry != nullptr && entry->pubDate ? *entry->pubDate : std::string(kNoPubDate);
+    // A failed write keeps the old page; like the data files, nothing is reported.
     if (writesNewsPage_)
-        WriteNewsPage(newsPage_, currentStory_); // A failed write keeps the old page; nothing is reported.
+        (void)WriteNewsPage(newsPage_, currentStory_);
     storyText_ = StripHTML(currentStory_.description);
     ++storiesShown_;
 }

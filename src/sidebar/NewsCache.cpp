@@ -107,26 +107,26 @@ std::filesystem::path NewsCache::fileFor(std::string_view address) const
 
 std::optional<CachedFeed> NewsCache::load(std::string_view address) const
 {
-    std::string text;
-    if (!readFileCapped(fileFor(address), text, kMaxCachedFeedBytes + 4 * kMaxHeaderValue + 256))
+    const Result<std::string> text = readFileCapped(fileFor(address), kMaxCachedFeedBytes + 4 * kMaxHeaderValue + 256);
+    if (!text)
         return std::nullopt;
-    std::optional<CachedFeed> copy = parse(text);
+    std::optional<CachedFeed> copy = parse(text.value());
     if (!copy || copy->address != address || copy->body.size() > kMaxCachedFeedBytes)
         return std::nullopt;
     return copy;
 }
 
-std::string NewsCache::store(const CachedFeed& copy)
+Result<> NewsCache::store(const CachedFeed& copy)
 {
     if (copy.body.size() > kMaxCachedFeedBytes)
-        return "larger than " + std::to_string(kMaxCachedFeedBytes) + " bytes";
+        return Failure{"larger than " + std::to_string(kMaxCachedFeedBytes) + " bytes"};
     if (headerValue(copy.address) != copy.address || copy.address.empty())
-        return "no address to keep it under";
-    if (std::string error = ensurePrivateDirectory(dir_); !error.empty())
-        return error;
+        return Failure{"no address to keep it under"};
+    if (Result<> made = ensurePrivateDirectory(dir_); !made)
+        return made;
     const std::filesystem::path file = fileFor(copy.address);
-    if (std::string error = writeFileAtomically(file, format(copy)); !error.empty())
-        return error;
+    if (Result<> written = writeFileAtomically(file, format(copy)); !written)
+        return written;
     removeStale(file);
     return {};
 }
@@ -161,13 +161,14 @@ std::optional<std::string> SettleFeedAnswer(NewsCache& cache, const std::string&
                                             std::int64_t now)
 {
     if (answer.ok && hasStories(answer.bytes, address)) {
-        cache.store({address, headerValue(answer.etag), headerValue(answer.lastModified), now, answer.bytes});
+        // The fresh answer is shown either way; a copy that cannot be kept is fetched again next time.
+        (void)cache.store({address, headerValue(answer.etag), headerValue(answer.lastModified), now, answer.bytes});
         return answer.bytes;
     }
     std::optional<CachedFeed> copy = cache.load(address);
     if (copy && answer.status == 304) {
         copy->storedAt = now;
-        cache.store(*copy); // a copy that cannot be rewritten is still current now
+        (void)cache.store(*copy); // a copy that cannot be rewritten is still current now
         return std::move(copy->body);
     }
     if (copy && IsFresh(*copy, now))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/Result.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -40,10 +42,9 @@ public:
     std::filesystem::path fileFor(std::string_view address) const;
 
     std::optional<CachedFeed> load(std::string_view address) const;
-    // Returns "" on success, the reason otherwise (the old copy then stays).
-    // Copies over kMaxCachedFeedBytes are refused; copies of other addresses
-    // older than the age limit are removed.
-    std::string store(const CachedFeed& copy);
+    // On failure the old copy stays. Copies over kMaxCachedFeedBytes are
+    // refused; copies of other addresses older than the age limit are removed.
+    Result<> store(const CachedFeed& copy);
 
 private:
     void removeStale(const std::filesystem::path& keep) const;

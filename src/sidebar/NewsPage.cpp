@@ -46,12 +46,12 @@ std::string NewsPageText(const FeedItem& story)
     return page;
 }
 
-std::string WriteNewsPage(const std::filesystem::path& file, const FeedItem& story)
+Result<> WriteNewsPage(const std::filesystem::path& file, const FeedItem& story)
 {
     return writeFileAtomically(file, NewsPageText(story));
 }
 
-std::string ResetNewsPage(const std::filesystem::path& file)
+Result<> ResetNewsPage(const std::filesystem::path& file)
 {
     return writeFileAtomically(file, "B\r\n");
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/Result.h"
 #include "sidebar/FeedItem.h"
 
 #include <cstdint>
@@ -18,12 +19,11 @@ inline constexpr const char* kNewsPageFileName = "VelmarchFeeds.html";
 std::string NewsPageText(const FeedItem& story);
 
 // Replaces the news page file with the page for the story, whole or not at
-// all. Returns the reason on failure, empty on success; on failure the old
-// file stays.
-std::string WriteNewsPage(const std::filesystem::path& file, const FeedItem& story);
+// all; on failure the old file stays.
+Result<> WriteNewsPage(const std::filesystem::path& file, const FeedItem& story);
 
 // The page file as it stands before any story is shown: the one line "B".
-std::string ResetNewsPage(const std::filesystem::path& file);
+Result<> ResetNewsPage(const std::filesystem::path& file);
 
 // Writes the news page off the main thread. Steps can overlap (a click while
 // the page is being written); whichever write runs last writes the newest

@@ -46,7 +46,7 @@ bool isTemporaryName(const std::string& name)
 [[noreturn]] void saveForever(const UserDataStore& store, const UserData& first, const UserData& second)
 {
     for (bool useFirst = true;; useFirst = !useFirst)
-        store.SaveUserData(useFirst ? first : second);
+        (void)store.SaveUserData(useFirst ? first : second); // this process is killed mid-save; nobody reads it
 }
 
 // A save killed at any moment leaves every file holding one whole state.

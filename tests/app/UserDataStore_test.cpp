@@ -380,7 +380,7 @@ TEST_F(UserDataStoreTest, ValuesWithLineBreaksCannotShiftTheLinesAfterThem)
 TEST_F(UserDataStoreTest, NewsPageResetHoldsBAlone)
 {
     put("VelmarchFeeds.html", "<html>old story</html>\r\n");
-    EXPECT_EQ(store.ResetNewsPage(), "");
+    EXPECT_EQ(store.ResetNewsPage().error(), "");
     EXPECT_EQ(content("VelmarchFeeds.html"), "B\r\n");
     EXPECT_EQ(store.newsPageFile(), file("VelmarchFeeds.html"));
 }
@@ -440,7 +440,7 @@ TEST_F(UserDataStoreTest, UnusableDataDirectoryReportsEveryFileAndDoesNotThrow)
     const UserDataStore blocked{DataDirectory(file("not-a-folder") / "zelvo")};
     const SaveReport report = blocked.SaveUserData(threeMagicBookmarks());
     EXPECT_EQ(report.failures.size(), 5u);
-    EXPECT_FALSE(blocked.ResetNewsPage().empty());
+    EXPECT_FALSE(blocked.ResetNewsPage().ok());
     EXPECT_EQ(blocked.LoadAll().ZipCode, "10001");
 }
 

@@ -64,16 +64,16 @@ TEST(DataDirectory, CreatedPrivateAndAnExistingFolderKeepsItsMode)
 {
     test::TempDir dir;
     namespace fs = std::filesystem;
-    EXPECT_EQ(ensurePrivateDirectory(dir / "a" / "b" / "zelvo"), "");
+    EXPECT_EQ(ensurePrivateDirectory(dir / "a" / "b" / "zelvo").error(), "");
     EXPECT_EQ(fs::status(dir / "a" / "b" / "zelvo").permissions() & fs::perms::all, fs::perms::owner_all);
     fs::create_directory(dir / "shared");
     fs::permissions(dir / "shared", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
-    EXPECT_EQ(ensurePrivateDirectory(dir / "shared"), "");
+    EXPECT_EQ(ensurePrivateDirectory(dir / "shared").error(), "");
     EXPECT_EQ(fs::status(dir / "shared").permissions() & fs::perms::all,
               fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
     test::writeFile(dir / "file", "x");
-    EXPECT_NE(ensurePrivateDirectory(dir / "file"), "");
-    EXPECT_NE(ensurePrivateDirectory(dir / "file" / "zelvo"), "");
+    EXPECT_FALSE(ensurePrivateDirectory(dir / "file").ok());
+    EXPECT_FALSE(ensurePrivateDirectory(dir / "file" / "zelvo").ok());
 }
 
 TEST(DataDirectory, FilesLieInTheRoot)

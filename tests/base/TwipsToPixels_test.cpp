@@ -31,6 +31,24 @@ TEST(TwipsToPixels, RectanglesThatTouchInTwipsTouchInPixels)
     }
 }
 
+TEST(TwipsToPixels, SizeIsTheDistanceBetweenRoundedEdges)
+{
+    struct Case {
+        double left, top, width, height;
+        PixelRect expected;
+    };
+    const Case cases[] = {
+        {60, 360, 1485, 285, {4, 24, 99, 19}}, // whole pixels: nothing to round
+        {1580, 360, 795, 285, {105, 24, 53, 19}}, // a fractional edge, a whole size
+        {7, 22.5, 16, 15, {0, 2, 2, 1}}, // 1.07 px wide, yet it spans 2 pixel columns
+        {2080, 120, 315, 255, {139, 8, 21, 17}}, // both edges round up
+        {100, 100, -300, 0, {7, 7, 0, 0}}, // a negative size is no size
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(toPixelRect(c.left, c.top, c.width, c.height), c.expected)
+            << c.left << ", " << c.top << ", " << c.width << ", " << c.height;
+}
+
 TEST(TwipsToPixels, PanelRectangleBecomesTwipsInTheWindowsOrder)
 {
     EXPECT_EQ(panelRectToTwips(400, 2, 535, 18), (TwipsRect{6000, 30, 2025, 240}));

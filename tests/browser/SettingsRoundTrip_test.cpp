@@ -27,10 +27,10 @@ TEST(SettingsRoundTrip, KeptLineNeverBecomesASettingThroughSaves)
     SettingsFile file(dir.path());
     const Settings loaded = file.load();
     EXPECT_EQ(loaded.homePage, Settings::kBundledStartPage);
-    ASSERT_EQ(file.save(loaded), "");
+    ASSERT_EQ(file.save(loaded).error(), "");
     SettingsFile again(dir.path());
     EXPECT_EQ(again.load(), loaded);
-    ASSERT_EQ(again.save(loaded), "");
+    ASSERT_EQ(again.save(loaded).error(), "");
     EXPECT_EQ(SettingsFile(dir.path()).load().homePage, Settings::kBundledStartPage);
 }
 

@@ -27,7 +27,7 @@ TEST(Settings, SavedSettingsReadBackInAPrivateConfigFolder)
     s.cookiePolicy = CookiePolicy::Never;
     s.textSizeLevel = 4;
     SettingsFile file(dir / "config" / "zelvo");
-    ASSERT_EQ(file.save(s), "");
+    ASSERT_EQ(file.save(s).error(), "");
     EXPECT_EQ(SettingsFile(dir / "config" / "zelvo").load(), s);
     EXPECT_EQ(std::filesystem::status(dir / "config" / "zelvo").permissions() & std::filesystem::perms::all,
               std::filesystem::perms::owner_all);
@@ -60,7 +60,7 @@ TEST(Settings, UnknownLinesAreKeptThroughASave)
     Settings s = file.load();
     EXPECT_FALSE(s.javascriptEnabled);
     s.textSizeLevel = 3;
-    ASSERT_EQ(file.save(s), "");
+    ASSERT_EQ(file.save(s).error(), "");
     const std::string saved = test::readFile(dir / "settings");
     EXPECT_NE(saved.find("# my notes\nfuture_key=x\\ny\nnot a setting\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("text_size=3\n"), std::string::npos);
@@ -94,7 +94,7 @@ TEST(Settings, NewsFeedAddressesRoundTripAndOnlyChosenOnesAreWritten)
     s.newsFeeds[0] = "https://127.0.0.1:8443/top.atom";
     s.newsFeeds[11] = "http://127.0.0.1/oped?x=1&y=2";
     SettingsFile file(dir.path());
-    ASSERT_EQ(file.save(s), "");
+    ASSERT_EQ(file.save(s).error(), "");
     const std::string saved = test::readFile(dir / "settings");
     EXPECT_NE(saved.find("news_feed_1=https://127.0.0.1:8443/top.atom\n"), std::string::npos) << saved;
     EXPECT_NE(saved.find("news_feed_12=http://127.0.0.1/oped?x=1&y=2\n"), std::string::npos) << saved;

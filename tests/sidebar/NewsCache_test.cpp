@@ -32,7 +32,7 @@ protected:
 TEST_F(NewsCacheTest, ACopyReadsBackInAPrivateFolderUnderItsOwnAddressOnly)
 {
     EXPECT_FALSE(cache.load(kAddress));
-    ASSERT_EQ(cache.store(copy("One")), "");
+    ASSERT_EQ(cache.store(copy("One")).error(), "");
     EXPECT_EQ(cache.load(kAddress), copy("One"));
     EXPECT_FALSE(cache.load("http://127.0.0.1:9/rss/world"));
     struct stat info {};
@@ -46,7 +46,7 @@ TEST_F(NewsCacheTest, ACopyReadsBackInAPrivateFolderUnderItsOwnAddressOnly)
 
 TEST_F(NewsCacheTest, DamagedOrOversizedCopiesCountAsNone)
 {
-    ASSERT_EQ(cache.store(copy("One")), "");
+    ASSERT_EQ(cache.store(copy("One")).error(), "");
     const std::string good = test::readFile(cache.fileFor(kAddress));
     const std::string damaged[] = {
         "",
@@ -60,15 +60,15 @@ TEST_F(NewsCacheTest, DamagedOrOversizedCopiesCountAsNone)
         EXPECT_FALSE(cache.load(kAddress)) << text;
     }
     // Too large to keep: refused, and the copy before stays.
-    ASSERT_EQ(cache.store(copy("Kept")), "");
+    ASSERT_EQ(cache.store(copy("Kept")).error(), "");
     CachedFeed huge = copy("Huge");
     huge.body.append(kMaxCachedFeedBytes, ' ');
-    EXPECT_NE(cache.store(huge), "");
+    EXPECT_FALSE(cache.store(huge).ok());
     EXPECT_EQ(cache.load(kAddress)->body, feed("Kept"));
     // Header values that would break a line are not kept.
     CachedFeed odd = copy("Odd");
     odd.etag = "\"a\"\nstored 1";
-    ASSERT_EQ(cache.store(odd), "");
+    ASSERT_EQ(cache.store(odd).error(), "");
     EXPECT_EQ(cache.load(kAddress)->etag, "");
     EXPECT_EQ(cache.load(kAddress)->storedAt, kNow);
 }
@@ -135,7 +135,7 @@ TEST_F(NewsCacheTest, SettlingAnAnswer)
         SCOPED_TRACE(c.what);
         std::filesystem::remove(cache.fileFor(kAddress));
         if (c.before) {
-            ASSERT_EQ(cache.store(*c.before), "");
+            ASSERT_EQ(cache.store(*c.before).error(), "");
         }
         EXPECT_EQ(SettleFeedAnswer(cache, kAddress, c.answer, kNow), c.shown);
         const std::optional<CachedFeed> after = cache.load(kAddress);
@@ -149,7 +149,7 @@ TEST_F(NewsCacheTest, SettlingAnAnswer)
 
 TEST_F(NewsCacheTest, CopiesOfForgottenAddressesGoOnceTooOld)
 {
-    ASSERT_EQ(cache.store(copy("One")), "");
+    ASSERT_EQ(cache.store(copy("One")).error(), "");
     const std::filesystem::path forgotten = cache.fileFor("http://127.0.0.1:9/old");
     const std::filesystem::path recent = cache.fileFor("http://127.0.0.1:9/recent");
     test::writeFile(forgotten, "x");
@@ -157,7 +157,7 @@ TEST_F(NewsCacheTest, CopiesOfForgottenAddressesGoOnceTooOld)
     test::writeFile(cache.dir() / "notes.txt", "z");
     std::filesystem::last_write_time(forgotten,
                                      std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 8));
-    ASSERT_EQ(cache.store(copy("Two")), "");
+    ASSERT_EQ(cache.store(copy("Two")).error(), "");
     EXPECT_FALSE(std::filesystem::exists(forgotten));
     EXPECT_TRUE(std::filesystem::exists(recent));
     EXPECT_TRUE(std::filesystem::exists(cache.dir() / "notes.txt"));

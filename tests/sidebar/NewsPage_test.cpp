@@ -78,12 +78,12 @@ TEST(NewsPage, WritesUtf8AndReplacesTheWholeFile)
 {
     test::TempDir dir;
     const auto file = dir / kNewsPageFileName;
-    ASSERT_EQ(ResetNewsPage(file), "");
+    ASSERT_EQ(ResetNewsPage(file).error(), "");
     EXPECT_EQ(test::readFile(file), "B\r\n");
     const FeedItem story{"Caf\xC3\xA9 \xE2\x82\xAC", "http://127.0.0.1/", "d", "p"};
-    ASSERT_EQ(WriteNewsPage(file, story), "");
+    ASSERT_EQ(WriteNewsPage(file, story).error(), "");
     EXPECT_EQ(test::readFile(file), NewsPageText(story));
-    ASSERT_EQ(WriteNewsPage(file, FeedItem{"x", "", "", ""}), "");
+    ASSERT_EQ(WriteNewsPage(file, FeedItem{"x", "", "", ""}).error(), "");
     EXPECT_EQ(test::readFile(file), NewsPageText(FeedItem{"x", "", "", ""}));
 }
 
@@ -92,7 +92,7 @@ TEST(NewsPage, FailedWriteKeepsTheOldFile)
     test::TempDir dir;
     const auto notADir = dir / "plain-file";
     test::writeFile(notADir, "old");
-    EXPECT_NE(WriteNewsPage(notADir / kNewsPageFileName, FeedItem{"t", "l", "d", "p"}), "");
+    EXPECT_FALSE(WriteNewsPage(notADir / kNewsPageFileName, FeedItem{"t", "l", "d", "p"}).ok());
     EXPECT_EQ(test::readFile(notADir), "old");
 }
 

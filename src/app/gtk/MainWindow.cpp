@@ -420,7 +420,8 @@ void MainWindow::RunLoadSequence()
     StartFirstPane();
     layout_.PlaceAtStartup();
     loadUserData();
-    store_.ResetNewsPage();
+    // Data files fail silently: a page that stays as it was only shows an older story.
+    (void)store_.ResetNewsPage();
     w.webstatus.Navigate(addresses().makerPage("ZelvoStatus.htm"));
     waitForStatusPage();
     w.webBrowser1.Navigate(addresses().makerPage("ZelvoUses.htm"));

@@ -39,8 +39,10 @@ public:
         services_.dataDir = paths.dataDir;
         services_.configDir = paths.configDir;
         services_.cacheDir = paths.cacheDir;
-        ensurePrivateDirectory(paths.dataDir);
-        ensurePrivateDirectory(paths.configDir);
+        // Every save makes its folder again and handles its own failure; here
+        // the folders are only made early.
+        (void)ensurePrivateDirectory(paths.dataDir);
+        (void)ensurePrivateDirectory(paths.configDir);
     }
 
     // startAddresses: the command line's, top pane first, or none for the home pages.

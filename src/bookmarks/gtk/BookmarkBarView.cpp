@@ -5,6 +5,7 @@
 #include "browser/BrowserControl.h"
 #include "browser/gtk/Pane.h"
 #include "browser/gtk/WindowContext.h"
+#include "ui/TwipsPlacement.h"
 
 namespace zelvo {
 
@@ -55,7 +56,7 @@ void BookmarkBarView::buildLabels()
         box.get_accessible()->set_name(spoken + std::to_string(i + 1));
         box.add(label);
         const TwipsPoint place = BookmarkLabelPlace(i);
-        area_.put(box, twipsToPixels(place.left), twipsToPixels(place.top));
+        ui::putAt(area_, box, place.left, place.top);
     }
 }
 

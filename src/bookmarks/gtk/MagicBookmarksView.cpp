@@ -1,12 +1,12 @@
 #include "bookmarks/gtk/MagicBookmarksView.h"
 
-#include "base/TwipsToPixels.h"
 #include "base/Utf8.h"
 #include "browser/BrowserControl.h"
 #include "browser/MainWindowLayout.h"
 #include "browser/gtk/Pane.h"
 #include "browser/gtk/WindowContext.h"
 #include "ui/Mnemonic.h"
+#include "ui/TwipsPlacement.h"
 
 namespace zelvo {
 
@@ -20,13 +20,6 @@ constexpr const char* kStyle = R"css(
 #MBlist:selected { background-color: @theme_selected_bg_color; color: @theme_selected_fg_color; }
 #cmdTop, #cmdBottom { padding: 0 4px; min-height: 0; }
 )css";
-
-void place(Gtk::Layout& layout, Gtk::Widget& widget, double left, double top, double width, double height)
-{
-    const PixelRect r = toPixelRect(left, top, width, height);
-    widget.set_size_request(r.width, r.height);
-    layout.put(widget, r.x, r.y);
-}
 
 class ListUpdate {
 public:
@@ -52,7 +45,7 @@ MagicBookmarksView::MagicBookmarksView(WindowContext& window)
     frame_.set_size_request(0, 0);
     heading_.set_name("lblMBCaption0");
     heading_.get_style_context()->add_class("sidebar-heading");
-    frame_.put(heading_, twipsToPixels(60), twipsToPixels(150));
+    ui::putAt(frame_, heading_, 60, 150);
     buildList();
     buildButtons();
     buildMenu();
@@ -87,7 +80,7 @@ void MagicBookmarksView::buildList()
     list_.signal_motion_notify_event().connect([this](GdkEventMotion*) { return onListMotion(); }, false);
     scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
     scroller_.add(list_);
-    place(frame_, scroller_, 60, 360, 2300, 4035);
+    ui::putAt(frame_, scroller_, 60, 360, 2300, 4035);
 }
 
 void MagicBookmarksView::buildButtons()
@@ -100,8 +93,8 @@ void MagicBookmarksView::buildButtons()
     cmdBottom_.get_accessible()->set_name(std::string(kMagicBookmarksBottomTooltip));
     cmdTop_.signal_clicked().connect([this] { add(PaneId::Top); });
     cmdBottom_.signal_clicked().connect([this] { add(PaneId::Bottom); });
-    place(frame_, cmdTop_, 60, 4380, 1120, 285);
-    place(frame_, cmdBottom_, 1200, 4380, 1120, 285);
+    ui::putAt(frame_, cmdTop_, 60, 4380, 1120, 285);
+    ui::putAt(frame_, cmdBottom_, 1200, 4380, 1120, 285);
 }
 
 void MagicBookmarksView::buildMenu()

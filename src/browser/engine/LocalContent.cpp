@@ -60,10 +60,12 @@ LocalContent readFile(const std::string& url, std::size_t maxBytes)
         return failure(404, "no such file");
     if (std::filesystem::file_size(path, ec) > maxBytes)
         return tooLarge(maxBytes);
-    LocalContent content;
     // One byte past the cap tells a file that grew meanwhile from one that fits.
-    if (!readFileCapped(path, content.bytes, maxBytes + 1))
+    Result<std::string> bytes = readFileCapped(path, maxBytes + 1);
+    if (!bytes)
         return failure(500, "cannot read the file");
+    LocalContent content;
+    content.bytes = std::move(bytes).value();
     if (content.bytes.size() > maxBytes)
         return tooLarge(maxBytes);
     content.status = 200;

@@ -219,41 +219,37 @@ void WebViewControl::SetVisible(bool visible)
 void WebViewControl::SetLeft(double twips)
 {
     left_ = twips;
-    applyPosition();
+    applyPlace();
 }
 
 void WebViewControl::SetTop(double twips)
 {
     top_ = twips;
-    applyPosition();
+    applyPlace();
 }
 
 void WebViewControl::SetWidth(double twips)
 {
     width_ = twips;
-    applySize();
+    applyPlace();
 }
 
 void WebViewControl::SetHeight(double twips)
 {
     height_ = twips;
-    applySize();
+    applyPlace();
 }
 
-void WebViewControl::applyPosition()
+// The size follows from both edges, so a move can change it too.
+void WebViewControl::applyPlace()
 {
+    const PixelRect r = toPixelRect(left_, top_, width_, height_);
     GtkWidget* parent = gtk_widget_get_parent(GTK_WIDGET(view_));
     if (GTK_IS_FIXED(parent))
-        gtk_fixed_move(GTK_FIXED(parent), GTK_WIDGET(view_), twipsToPixels(left_), twipsToPixels(top_));
+        gtk_fixed_move(GTK_FIXED(parent), GTK_WIDGET(view_), r.x, r.y);
     else if (GTK_IS_LAYOUT(parent))
-        gtk_layout_move(GTK_LAYOUT(parent), GTK_WIDGET(view_), twipsToPixels(left_), twipsToPixels(top_));
-}
-
-void WebViewControl::applySize()
-{
-    const int w = twipsToPixels(width_);
-    const int h = twipsToPixels(height_);
-    gtk_widget_set_size_request(GTK_WIDGET(view_), w > 0 ? w : -1, h > 0 ? h : -1);
+        gtk_layout_move(GTK_LAYOUT(parent), GTK_WIDGET(view_), r.x, r.y);
+    gtk_widget_set_size_request(GTK_WIDGET(view_), r.width > 0 ? r.width : -1, r.height > 0 ? r.height : -1);
 }
 
 void WebViewControl::disarm()

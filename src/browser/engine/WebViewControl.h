@@ -95,8 +95,7 @@ public:
 
 private:
     void connectSignals();
-    void applyPosition();
-    void applySize();
+    void applyPlace();
     void requestedLoad();
     void beginFinishing();
     void completeLoad();

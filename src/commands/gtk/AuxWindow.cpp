@@ -3,6 +3,7 @@
 #include "base/TwipsToPixels.h"
 #include "commands/QuickBookmarks.h"
 #include "ui/Styles.h"
+#include "ui/TwipsPlacement.h"
 
 #include <algorithm>
 
@@ -63,9 +64,7 @@ void AuxWindow::on_realize()
 
 void AuxWindow::place(Gtk::Widget& child, int leftTwips, int topTwips, int widthTwips, int heightTwips)
 {
-    const PixelRect r = toPixelRect(leftTwips, topTwips, widthTwips, heightTwips);
-    child.set_size_request(r.width, r.height);
-    area_.put(child, r.x, r.y);
+    ui::putAt(area_, child, leftTwips, topTwips, widthTwips, heightTwips);
 }
 
 void AuxWindow::present()

@@ -263,9 +263,8 @@ bool InternetOptionsDialog::accept()
     if (!checkNewsFeeds())
         return false;
     const Settings settings = shown();
-    const std::string failure = file_.save(settings);
-    if (!failure.empty()) {
-        message_.set_text("The settings could not be saved: " + failure);
+    if (const Result<> saved = file_.save(settings); !saved) {
+        message_.set_text("The settings could not be saved: " + saved.error());
         return false;
     }
     applyBrowserSettings(window_, settings);

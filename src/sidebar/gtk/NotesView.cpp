@@ -1,6 +1,6 @@
 #include "sidebar/gtk/NotesView.h"
 
-#include "base/TwipsToPixels.h"
+#include "ui/TwipsPlacement.h"
 
 namespace zelvo {
 
@@ -17,9 +17,9 @@ NotesView::NotesView()
     scroller_.set_shadow_type(Gtk::SHADOW_IN);
     scroller_.add(txtNotes_);
     takeEditsOf(txtNotes_.get_buffer());
-    frame_.put(heading_, twipsToPixels(60), twipsToPixels(150));
+    ui::putAt(frame_, heading_, 60, 150);
     heading_.show(); // the frame joins the window after show_all
-    frame_.put(scroller_, twipsToPixels(60), twipsToPixels(360));
+    ui::putAt(frame_, scroller_, 60, 360);
 }
 
 // Every edit is taken as it happens, so line breaks between two edits keep their form.

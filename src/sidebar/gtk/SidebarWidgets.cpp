@@ -1,6 +1,5 @@
 #include "sidebar/gtk/SidebarWidgets.h"
 
-#include "base/TwipsToPixels.h"
 #include "ui/Styles.h"
 
 #include <algorithm>
@@ -46,14 +45,6 @@ void setUpFrame(Gtk::Frame& frame, const char* name, Gtk::Layout& inner)
     inner.set_size_request(0, 0);
     frame.add(inner);
     frame.show_all();
-}
-
-void putAt(Gtk::Layout& layout, Gtk::Widget& child, int leftTwips, int topTwips, int widthTwips, int heightTwips)
-{
-    const int width = widthTwips < 0 ? -1 : twipsToPixels(widthTwips);
-    const int height = heightTwips < 0 ? -1 : twipsToPixels(heightTwips);
-    child.set_size_request(width, height);
-    layout.put(child, twipsToPixels(leftTwips), twipsToPixels(topTwips));
 }
 
 void makeClickable(Gtk::EventBox& box, Gtk::Label& label, const char* name, const char* accessibleName)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/TwipsPlacement.h"
+
 #include <gtkmm.h>
 
 #include <string>
@@ -15,10 +17,8 @@ void installSidebarStyles();
 // `inner` requests no size, so the frame never holds the window open.
 void setUpFrame(Gtk::Frame& frame, const char* name, Gtk::Layout& inner);
 
-// Puts `child` into `layout` at a place given in twips; a size below 0 lets
-// the child size itself to its content.
-void putAt(Gtk::Layout& layout, Gtk::Widget& child, int leftTwips, int topTwips, int widthTwips = -1,
-           int heightTwips = -1);
+// The sidebar's views place their controls with the window's one twips rule.
+using ui::putAt;
 
 // A label that can be clicked: the event box gets the name and the clicks.
 void makeClickable(Gtk::EventBox& box, Gtk::Label& label, const char* name, const char* accessibleName);

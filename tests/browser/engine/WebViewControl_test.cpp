@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 
 namespace zelvo::engine {
@@ -210,6 +211,20 @@ TEST_F(WebViewControlTest, PlaceAndVisibilityInTwipsReachTheWidget)
     control.SetVisible(false);
     EXPECT_FALSE(control.Visible());
     EXPECT_FALSE(gtk_widget_get_visible(control.widget()));
+}
+
+TEST_F(WebViewControlTest, PlaceRoundsEveryEdgeAloneLikeTheWindowsControls)
+{
+    // Left 0.47 px and width 1.07 px: the right edge lands on 1.53 px, so the
+    // view is 2 px wide, where rounding the width alone would give 1.
+    control.SetLeft(7);
+    control.SetWidth(16);
+    control.SetTop(22.5);
+    control.SetHeight(15);
+    int x = -1, y = -1, w = -1, h = -1;
+    gtk_container_child_get(GTK_CONTAINER(fixed), control.widget(), "x", &x, "y", &y, nullptr);
+    gtk_widget_get_size_request(control.widget(), &w, &h);
+    EXPECT_EQ((std::array{x, y, w, h}), (std::array{0, 2, 2, 1}));
 }
 
 TEST(EngineContextSetup, KeepsCookiesInItsOwnFolderAndSkipsTheSandboxAsRoot)

@@ -321,7 +321,7 @@ TEST_F(NewsViewTest, TheLastGoodCopyOfAFeedCarriesOverToTheNextRun)
     std::optional<CachedFeed> copy = cache.load(server.url("/rss/topstories"));
     ASSERT_TRUE(copy);
     copy->storedAt = static_cast<std::int64_t>(std::time(nullptr)) - kCachedFeedMaxAgeSeconds - 3600;
-    ASSERT_EQ(cache.store(*copy), "");
+    ASSERT_EQ(cache.store(*copy).error(), "");
     run();
     EXPECT_EQ(caption("NewHead"), "News unavailable");
     EXPECT_EQ(storyText(), "");
