@@ -150,6 +150,31 @@ def count_entries(path):
         return -1
 
 
+def thread_names(pid):
+    names = {}
+    for tid in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{tid}/comm", encoding="utf-8", errors="replace") as f:
+                name = f.read().strip()
+        except OSError:
+            continue
+        names[name] = names.get(name, 0) + 1
+    return names
+
+
+def fd_kinds(pid):
+    """Open descriptors by what they are: socket, pipe, anon_inode:[eventfd], a file's folder."""
+    kinds = {}
+    for fd in os.listdir(f"/proc/{pid}/fd"):
+        try:
+            target = os.readlink(f"/proc/{pid}/fd/{fd}")
+        except OSError:
+            continue
+        kind = target.split(":[")[0] if ":[" in target else os.path.dirname(target) or target
+        kinds[kind] = kinds.get(kind, 0) + 1
+    return kinds
+
+
 def snapshot(z):
     """The tree's memory and processes, the window process's fds and threads."""
     pid = z.process.pid
@@ -164,6 +189,8 @@ def snapshot(z):
         "fds": count_entries(f"/proc/{pid}/fd"),
         "threads": count_entries(f"/proc/{pid}/task"),
         "rows": [list(r) for r in rows],
+        "thread_names": thread_names(pid),
+        "fd_kinds": fd_kinds(pid),
     }
 
 
@@ -266,7 +293,7 @@ class Session:
         s = snapshot(self.z)
         s["step"] = self.steps
         s["loads"] = self.loads
-        self.curve.append({k: v for k, v in s.items() if k != "rows"})
+        self.curve.append({k: v for k, v in s.items() if k not in ("rows", "thread_names", "fd_kinds")})
         log(f"  step {self.steps:4d} (loads {self.loads:3d}): PSS {mib(s['pss_kib']):7.1f} MiB, "
             f"window private {mib(s['window_private_kib']):6.1f} MiB, {s['processes']} processes, "
             f"{s['fds']} fds, {s['threads']} threads")
@@ -376,6 +403,11 @@ def report(r):
     for what in ("fds", "threads"):
         log(f"window {what}: {first[what]} after the first load, {base[what]} after "
             f"{r['sizes']['baseline_loads']}, {final[what]} at the end {verdict(final[what] <= first[what])}")
+    for what in ("thread_names", "fd_kinds"):
+        changed = {k: (first[what].get(k, 0), final[what].get(k, 0))
+                   for k in set(first[what]) | set(final[what]) if first[what].get(k, 0) != final[what].get(k, 0)}
+        if changed:
+            log(f"  {what} that changed since the first load (then, now): {changed}")
     log("processes at the end (name, pid, PSS KiB, private KiB):")
     for row in final["rows"]:
         log(f"  {row[0]:<24} {row[1]:>7} {row[2]:>9} {row[3]:>9}")
