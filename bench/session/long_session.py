@@ -207,6 +207,7 @@ class Session:
         self.magic_added = 0
         self.news_steps = 0
         self.splits = 0
+        self.retyped = 0
         self.curve = []
         self.steps = 0
 
@@ -215,7 +216,16 @@ class Session:
         box = ("Add1", "Add2")[k % 2]
         path = self.site.put_page(k)
         try:
+            since = time.monotonic()
             self.z.type_address(box, site.BASE + path)
+            try:
+                wait_for(f"the request for page {k}", lambda: self.site.site.requested(path, since), 15)
+            except driver.Failure:
+                # Seen once in 800 steps: Return reached the focused entry but no load began.
+                self.retyped += 1
+                log(f"  page {k}: no request 15 s after Return in {box} "
+                    f"({box} shows {text_of(self.z.address_entry(box))!r}); typing it again")
+                self.z.type_address(box, site.BASE + path)
             wait_for(f"the beacon of page {k} in {box}", lambda: self.site.beacon_seen(k), LOAD_TIMEOUT)
         finally:
             self.site.drop_page(path)
@@ -362,7 +372,8 @@ def run(args, sizes):
         final = session.sample(sizes["settle"])
         check(z.running(), "Zelvo ended during the session")
         result.update(first=first, baseline=baseline, final=final, curve=session.curve,
-                      minutes=(time.monotonic() - started) / 60.0, steps=session.steps)
+                      minutes=(time.monotonic() - started) / 60.0, steps=session.steps,
+                      retyped=session.retyped)
         report(result)
         ctx.close_and_wait(z)
         return result, 0
@@ -390,7 +401,7 @@ def report(r):
     ratio = final["pss_kib"] / base["pss_kib"] if base["pss_kib"] else float("nan")
     growth = mib(final["window_private_kib"] - base["window_private_kib"])
     log("")
-    log(f"{r['steps']} steps in {r['minutes']:.1f} min")
+    log(f"{r['steps']} steps in {r['minutes']:.1f} min; addresses typed again: {r['retyped']}")
     verdict = lambda ok: "met" if ok else "NOT met"  # noqa: E731
     log(f"total PSS: {mib(base['pss_kib']):.1f} MiB after {r['sizes']['baseline_loads']} loads, "
         f"{mib(final['pss_kib']):.1f} MiB at the end: {ratio:.3f} x (goal <= {GOAL_PSS_RATIO}) "
