@@ -1,5 +1,7 @@
 #include "sidebar/NotesText.h"
 
+#include "base/Utf8.h"
+
 #include <algorithm>
 
 namespace zelvo {
@@ -49,6 +51,24 @@ NotesText::NotesText(std::string stored) : stored_(std::move(stored))
             display_ += ch;
         }
     }
+}
+
+std::string_view NotesText::opening(std::size_t maxBytes) const
+{
+    const std::string_view all = display_;
+    if (all.size() <= maxBytes)
+        return all;
+    const std::size_t lastBreak = all.substr(0, maxBytes).rfind('\n');
+    if (lastBreak != std::string_view::npos)
+        return all.substr(0, lastBreak + 1);
+    std::size_t end = 0;
+    while (end < all.size()) {
+        const std::size_t next = end + std::max<std::size_t>(1, utf8::sequenceLength(all, end));
+        if (next > maxBytes)
+            break;
+        end = next;
+    }
+    return all.substr(0, end);
 }
 
 std::string NotesText::stored(std::string_view shown) const

@@ -19,6 +19,9 @@ public:
 
     // The text for the box: every CR LF, lone CR and lone LF becomes LF.
     const std::string& display() const { return display_; }
+    // The start of display(): at most maxBytes, ending after a line break
+    // where there is one in that stretch, and never inside a character.
+    std::string_view opening(std::size_t maxBytes) const;
     // The notes to store for the box's text `shown`.
     std::string stored(std::string_view shown) const;
     // Takes one edit of the box's text, so that each edit touches only its

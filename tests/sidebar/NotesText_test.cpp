@@ -25,6 +25,28 @@ TEST(NotesText, UneditedNotesGoBackByteForByte)
     EXPECT_EQ(NotesText("a\nb\r\nc\rd").display(), "a\nb\nc\nd");
 }
 
+// The opening long notes show first ends after a line break where it can and
+// never inside a character.
+TEST(NotesText, OpeningEndsAfterALineBreakAndNeverInsideACharacter)
+{
+    const struct {
+        std::string stored;
+        std::size_t maxBytes;
+        std::string opening;
+    } cases[] = {
+        {"short", 64, "short"},
+        {"one\r\ntwo\r\nthree", 9, "one\ntwo\n"},
+        {"one\r\ntwo\r\nthree", 8, "one\ntwo\n"},
+        {"one\r\ntwo\r\nthree", 7, "one\n"},
+        {"no breaks at all", 5, "no br"},
+        {"caf\xC3\xA9 au lait", 4, "caf"}, // the 5th byte is inside the \xC3\xA9
+        {"caf\xC3\xA9 au lait", 5, "caf\xC3\xA9"},
+        {"\xE2\x82\xAC\xE2\x82\xAC", 5, "\xE2\x82\xAC"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NotesText(c.stored).opening(c.maxBytes), c.opening) << c.stored << " / " << c.maxBytes;
+}
+
 TEST(NotesText, AnEditKeepsTheLineBreaksItDidNotTouch)
 {
     const struct {

@@ -4,6 +4,22 @@
 
 namespace zelvo {
 
+namespace {
+
+// How long after loading long notes the box gets the whole text, unless the
+// user reaches for it first: by then the window shows its first page.
+constexpr unsigned kWholeNotesDelayMs = 2000;
+
+Glib::RefPtr<Gtk::TextBuffer> bufferWith(std::string_view text)
+{
+    auto buffer = Gtk::TextBuffer::create();
+    buffer->set_text(Glib::ustring(text.data(), text.data() + text.size()));
+    buffer->set_modified(false);
+    return buffer;
+}
+
+} // namespace
+
 NotesView::NotesView()
 {
     frame_.set_name("FrameNotes");
@@ -17,6 +33,12 @@ NotesView::NotesView()
     scroller_.set_shadow_type(Gtk::SHADOW_IN);
     scroller_.add(txtNotes_);
     takeEditsOf(txtNotes_.get_buffer());
+    // Whatever the user does with the box finds the whole text in it.
+    txtNotes_.signal_button_press_event().connect([this](GdkEventButton*) { return wholeTextFirst(); }, false);
+    txtNotes_.signal_key_press_event().connect([this](GdkEventKey*) { return wholeTextFirst(); }, false);
+    txtNotes_.signal_focus_in_event().connect([this](GdkEventFocus*) { return wholeTextFirst(); }, false);
+    txtNotes_.signal_scroll_event().connect([this](GdkEventScroll*) { return wholeTextFirst(); }, false);
+    scroller_.signal_scroll_event().connect([this](GdkEventScroll*) { return wholeTextFirst(); }, false);
     ui::putAt(frame_, heading_, 60, 150);
     heading_.show(); // the frame joins the window after show_all
     ui::putAt(frame_, scroller_, 60, 360);
@@ -36,19 +58,56 @@ void NotesView::load(std::string stored)
 
 // The text goes into a buffer of its own before the box shows it: filling the
 // box's own buffer would have the box follow every step and take the filling
-// as an edit, which costs a good part of a second with long notes.
+// as an edit. Long notes come in two steps: the box lays out all of its text
+// in the background, seconds of work for the longest notes, which would
+// compete with the window's first page. So it first gets the opening (all it
+// shows before any scrolling), read-only, and the whole text a moment later
+// or as soon as the user reaches for it.
 void NotesView::load(NotesText notes)
 {
     notes_ = std::move(notes);
-    auto buffer = Gtk::TextBuffer::create();
-    buffer->set_text(notes_.display());
-    buffer->set_modified(false);
+    wholeTextLater_.disconnect();
+    wholeTextShown_ = notes_.display().size() <= kNotesShownAtOnceBytes;
+    if (wholeTextShown_) {
+        attach(bufferWith(notes_.display()));
+        return;
+    }
+    attach(bufferWith(notes_.opening(kNotesShownAtOnceBytes)));
+    txtNotes_.set_editable(false);
+    wholeTextLater_ = Glib::signal_timeout().connect(
+        [this] {
+            showWholeText();
+            return false;
+        },
+        kWholeNotesDelayMs, Glib::PRIORITY_LOW);
+}
+
+void NotesView::showWholeText()
+{
+    if (wholeTextShown_)
+        return;
+    wholeTextShown_ = true;
+    wholeTextLater_.disconnect();
+    attach(bufferWith(notes_.display()));
+    txtNotes_.set_editable(true);
+}
+
+bool NotesView::wholeTextFirst()
+{
+    showWholeText();
+    return false; // the event goes on to the box, now with the whole text
+}
+
+void NotesView::attach(const Glib::RefPtr<Gtk::TextBuffer>& buffer)
+{
     txtNotes_.set_buffer(buffer);
     takeEditsOf(buffer);
 }
 
 std::string NotesView::stored() const
 {
+    if (!wholeTextShown_)
+        return notes_.stored(notes_.display()); // the box holds only the opening, unedited
     return notes_.stored(txtNotes_.get_buffer()->get_text().raw());
 }
 

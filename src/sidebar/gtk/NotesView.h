@@ -4,15 +4,20 @@
 
 #include <gtkmm.h>
 
+#include <cstddef>
 #include <string>
 
 namespace zelvo {
+
+// Notes up to this size go to the box at once; longer ones in two steps.
+inline constexpr std::size_t kNotesShownAtOnceBytes = 64 * 1024;
 
 // The sidebar's notes `FrameNotes` with its box `txtNotes`. What goes to the
 // notes file keeps the file's line breaks (NotesText).
 class NotesView {
 public:
     NotesView();
+    ~NotesView() { wholeTextLater_.disconnect(); }
     NotesView(const NotesView&) = delete;
     NotesView& operator=(const NotesView&) = delete;
 
@@ -27,9 +32,13 @@ public:
     // The notes to write to the notes file.
     std::string stored() const;
     bool edited() const { return txtNotes_.get_buffer()->get_modified(); }
+    // Puts the whole of long notes into the box now rather than a moment later.
+    void showWholeText();
 
 private:
     void takeEditsOf(const Glib::RefPtr<Gtk::TextBuffer>& buffer);
+    void attach(const Glib::RefPtr<Gtk::TextBuffer>& buffer);
+    bool wholeTextFirst();
 
     Gtk::Layout frame_;
     Gtk::Label heading_{"Notes:"};
@@ -37,6 +46,8 @@ private:
     Gtk::TextView txtNotes_;
     NotesText notes_;
     sigc::connection edits_;
+    bool wholeTextShown_ = true;
+    sigc::connection wholeTextLater_;
 };
 
 } // namespace zelvo

@@ -1,6 +1,9 @@
 #include "browser/gtk/Pane.h"
 #include "sidebar/NewsPage.h"
+#include "sidebar/NotesText.h"
+#include "sidebar/gtk/NotesView.h"
 #include "support/MainWindowFixture.h"
+#include "support/ScreenEvents.h"
 #include "support/WidgetEvents.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +123,48 @@ TEST_F(MainWindowLoad, ClosingKeepsTheNotesLineBreaksTheUserDidNotTouch)
         w.close();
         EXPECT_TRUE(waitFor([&] { return closing; }));
         EXPECT_EQ(savedFile("NotesQV.dll"), c.written) << c.what;
+        window.reset();
+    }
+}
+
+// Long notes reach the box in two steps, so laying them out does not compete
+// with the first page: the opening at once, read-only, then the whole text a
+// moment later or as soon as the user clicks into the box. Unedited, they go
+// back to the file as they came, whichever step the box is at.
+TEST_F(MainWindowLoad, LongNotesReachTheBoxInTwoStepsAndGoBackUnchanged)
+{
+    std::string notesText; // lone LFs among the CR LFs; the file ends in CR LF, which the box does not show
+    for (int i = 0; notesText.size() < 3 * kNotesShownAtOnceBytes; ++i)
+        notesText += "Line " + std::to_string(i) + " of the notes, caf\xC3\xA9" + (i % 7 ? "\r\n" : "\n");
+    notesText += "The last line";
+    const std::string file = notesText + "\r\n";
+    const std::string display = NotesText(notesText).display();
+    for (const bool click : {false, true}) {
+        writeFile(dataFile("NotesQV.dll"), file);
+        MainWindow& w = openWindow();
+        auto& notes = widgetNamed<Gtk::TextView>(w, "txtNotes");
+        const std::string shown = notes.get_buffer()->get_text().raw();
+        EXPECT_LE(shown.size(), kNotesShownAtOnceBytes);
+        EXPECT_TRUE(display.compare(0, shown.size(), shown) == 0) << "the box starts with the notes' opening";
+        EXPECT_FALSE(notes.get_editable());
+        if (click) {
+            ASSERT_TRUE(waitFor([&] { return notes.get_mapped(); }));
+            spinFor(200ms);
+            ASSERT_FALSE(notes.get_buffer()->get_text().raw() == display) << "the moment passed before the click";
+            ASSERT_TRUE(clickOnScreen(notes, 20, 10));
+            ASSERT_TRUE(waitFor([&] { return notes.has_focus(); }));
+            const std::string afterClick = notes.get_buffer()->get_text().raw();
+            EXPECT_TRUE(afterClick == display)
+                << "the click found " << afterClick.size() << " of " << display.size() << " bytes";
+        }
+        EXPECT_TRUE(waitFor([&] { return notes.get_buffer()->get_text().raw() == display; }, 5s))
+            << notes.get_buffer()->get_text().raw().size() << " of " << display.size() << " bytes in the box";
+        EXPECT_TRUE(notes.get_editable());
+        bool closing = false;
+        w.onClosing = [&] { closing = true; };
+        w.close();
+        EXPECT_TRUE(waitFor([&] { return closing; }));
+        EXPECT_TRUE(savedFile("NotesQV.dll") == file) << (click ? "after a click" : "after the wait");
         window.reset();
     }
 }
