@@ -1,6 +1,7 @@
 #include "sidebar/gtk/NewsView.h"
 
 #include "base/OutsideAddresses.h"
+#include "base/StallMonitor.h"
 #include "base/TwipsToPixels.h"
 #include "browser/BrowserControl.h"
 #include "browser/engine/EngineContext.h"
@@ -168,7 +169,11 @@ void NewsView::runLoad(FeedRequest request)
         FeedStories stories = fetchStories(next->address);
         if (!alive)
             return; // the window closed while the feed loaded
-        const LoadOutcome outcome = model_.FinishLoadHeadlines(next->generation, std::move(stories));
+        const LoadOutcome outcome = [&] {
+            const stalls::Scope scope("news: the model takes the stories");
+            return model_.FinishLoadHeadlines(next->generation, std::move(stories));
+        }();
+        const stalls::Scope scope("news: showing the first story");
         if (!showModel())
             return;
         next = outcome.nextFetch;
