@@ -206,6 +206,7 @@ class Session:
         self.loads = 0
         self.magic_added = 0
         self.news_steps = 0
+        self.story_steps = 0
         self.splits = 0
         self.retyped = 0
         self.curve = []
@@ -236,8 +237,13 @@ class Session:
         before_category, before_headline = text_of(category), text_of(headline)
         self.news_steps += 1
         if self.news_steps % 3 == 0:
+            # The story step is not reset by a category step, and wraps: after
+            # n steps the list shows story n % STORIES_PER_FEED + 1, which may be
+            # the one already shown.
+            self.story_steps += 1
+            expected = f" story {self.story_steps % STORIES_PER_FEED + 1} "
             do_action(self.z.shown("cmdNewStory"), "click")
-            wait_for("the next story", lambda: text_of(headline) != before_headline)
+            wait_for(f"the next story ({expected.strip()})", lambda: expected in text_of(headline))
             return
         do_action(self.z.shown("cmdright"), "click")
         wait_for("the next category's story",
