@@ -1,0 +1,89 @@
+#include "sidebar/gtk/MemoryMeterGadget.h"
+
+#include "base/TwipsToPixels.h"
+
+#include <cstdio>
+#include <string>
+
+namespace zelvo {
+
+namespace {
+
+constexpr int kBarHeightTwips = 255;
+
+std::string hexColour(const TextColour& colour)
+{
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "#%02x%02x%02x", colour.red, colour.green, colour.blue);
+    return hex;
+}
+
+} // namespace
+
+MemoryMeterGadget::MemoryMeterGadget()
+{
+    installSidebarStyles();
+    for (auto [label, name] : {std::pair{&labelmem1_, "labelmem1"}, std::pair{&labelmem2_, "labelmem2"}}) {
+        label->set_name(name);
+        label->get_style_context()->add_class("sidebar-heading");
+    }
+    topRam_.setText("33%");
+    bRam_.setText("55%");
+    meter2_.set_name("meter2");
+    meter_.set_name("meter");
+    // The texts come after their bars, so they are drawn over them. The bars'
+    // areas are as wide as a full bar; each reading fills part of them.
+    putAt(inner3_, labelmem1_, 60, 120);
+    putAt(inner3_, topRam_, 1980, 120);
+    putAt(inner3_, meter2_, 60, 330, kFullBarTwips, kBarHeightTwips);
+    putAt(inner3_, inuse_, 120, 360);
+    putAt(inner3_, labelmem2_, 60, 600);
+    putAt(inner3_, bRam_, 1980, 600);
+    putAt(inner3_, meter_, 60, 810, kFullBarTwips, kBarHeightTwips);
+    putAt(inner3_, freeram_, 120, 840);
+    setUpFrame(frame3_, "Frame3", inner3_);
+}
+
+MemoryMeterGadget::~MemoryMeterGadget()
+{
+    memorySampler_.reset();
+}
+
+void MemoryMeterGadget::StartMemoryMeter(std::chrono::milliseconds period)
+{
+    if (memorySampler_)
+        return;
+    memoryReadingArrived_.connect([this] {
+        std::optional<MemoryStatus> reading;
+        {
+            const std::lock_guard lock(memoryReadingMutex_);
+            reading.swap(memoryReading_);
+        }
+        if (reading)
+            ShowMemoryStatus(*reading);
+    });
+    // A reading that fails never arrives; the meter keeps what it showed.
+    memorySampler_ = std::make_unique<MemorySampler>(period, [this](const MemoryStatus& status) {
+        {
+            const std::lock_guard lock(memoryReadingMutex_);
+            memoryReading_ = status;
+        }
+        memoryReadingArrived_.emit();
+    });
+}
+
+// A figure or bar whose value is unchanged costs nothing; a changed one
+// redraws its own area, never the window's layout.
+void MemoryMeterGadget::ShowMemoryStatus(const MemoryStatus& status)
+{
+    const MemoryMeterView view = memoryMeterView(status);
+    const std::string colour = hexColour(view.percentColour);
+    topRam_.setText(view.inUseText, colour);
+    bRam_.setText(view.freeText, colour);
+    meter2_.setFilledWidth(twipsToPixels(view.inUseBarTwips));
+    meter_.setFilledWidth(twipsToPixels(view.freeBarTwips));
+    inuse_.setText(view.inUseCaption);
+    freeram_.setText(view.freeCaption);
+}
+
+} // namespace zelvo
