@@ -243,7 +243,7 @@ class Session:
             self.story_steps += 1
             expected = f" story {self.story_steps % STORIES_PER_FEED + 1} "
             do_action(self.z.shown("cmdNewStory"), "click")
-            wait_for(f"the next story ({expected.strip()})", lambda: expected in text_of(headline))
+            wait_for(f"the next story ({expected.strip()})", lambda: expected in text_of(headline), 30)
             return
         do_action(self.z.shown("cmdright"), "click")
         wait_for("the next category's story",
@@ -273,9 +273,16 @@ class Session:
         items = scenarios.magic_bookmark_items(self.z)
         check(items, "the Magic Bookmarks list is empty")
         item = items[-1]
-        mouse_at(item, "b1c")
-        wait_for("the Magic Bookmark to be selected",
-                 lambda: item.getState().contains(driver.pyatspi.STATE_SELECTED))
+        # A click now and then goes astray on a busy machine: try it again.
+        for attempt in range(3):
+            mouse_at(item, "b1c")
+            try:
+                wait_for("the Magic Bookmark to be selected",
+                         lambda: item.getState().contains(driver.pyatspi.STATE_SELECTED))
+                break
+            except driver.Failure:
+                if attempt == 2:
+                    raise
         mouse_at(item, "b3c")
         delete = wait_for("the Delete menu item", self.delete_item)
         do_action(delete, "click")
