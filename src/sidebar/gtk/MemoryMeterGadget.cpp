@@ -49,10 +49,13 @@ MemoryMeterGadget::~MemoryMeterGadget()
     memorySampler_.reset();
 }
 
+// The meter reads only while it is on screen: waking ten times a second is
+// most of what an idle window costs, and a closed sidebar should cost nothing.
 void MemoryMeterGadget::StartMemoryMeter(std::chrono::milliseconds period)
 {
-    if (memorySampler_)
+    if (period_)
         return;
+    period_ = period;
     memoryReadingArrived_.connect([this] {
         std::optional<MemoryStatus> reading;
         {
@@ -62,8 +65,19 @@ void MemoryMeterGadget::StartMemoryMeter(std::chrono::milliseconds period)
         if (reading)
             ShowMemoryStatus(*reading);
     });
-    // A reading that fails never arrives; the meter keeps what it showed.
-    memorySampler_ = std::make_unique<MemorySampler>(period, [this](const MemoryStatus& status) {
+    frame3_.signal_map().connect([this] { startSampling(); });
+    frame3_.signal_unmap().connect([this] { memorySampler_.reset(); });
+    if (frame3_.get_mapped())
+        startSampling();
+}
+
+void MemoryMeterGadget::startSampling()
+{
+    if (!period_ || memorySampler_)
+        return;
+    // A reading that fails never arrives; the meter keeps what it showed. The
+    // first good one always arrives, so a meter shown again is current at once.
+    memorySampler_ = std::make_unique<MemorySampler>(*period_, [this](const MemoryStatus& status) {
         {
             const std::lock_guard lock(memoryReadingMutex_);
             memoryReading_ = status;

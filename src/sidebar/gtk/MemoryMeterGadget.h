@@ -25,12 +25,15 @@ public:
     Gtk::Widget& frame() { return frame3_; }
 
     // `TimRAM`: reads the system's memory status every period, off the
-    // window's thread, and shows each reading that changes the meter.
+    // window's thread, and shows each reading that changes the meter; only
+    // while the meter is on screen.
     void StartMemoryMeter(std::chrono::milliseconds period);
     // Shows one memory reading.
     void ShowMemoryStatus(const MemoryStatus& status);
 
 private:
+    void startSampling();
+
     Gtk::Frame frame3_;
     Gtk::Layout inner3_;
     Gtk::Label labelmem1_{"RAM in use:"};
@@ -46,6 +49,7 @@ private:
     Glib::Dispatcher memoryReadingArrived_;
     std::mutex memoryReadingMutex_;
     std::optional<MemoryStatus> memoryReading_;
+    std::optional<std::chrono::milliseconds> period_; // set once the meter is started
     std::unique_ptr<MemorySampler> memorySampler_; // stopped first, in the destructor
 };
 

@@ -383,6 +383,23 @@ TEST_F(GadgetsViewTest, MemoryMeterShowsTheSystemsReadingsFromItsThread)
     };
     EXPECT_FALSE(showsTheSystem());
     gadgets->StartMemoryMeter(10ms);
+    spinFor(200ms);
+    EXPECT_FALSE(showsTheSystem()) << "the meter read while it was not on screen";
+    Gtk::Window host;
+    frame.set_size_request(200, 100);
+    host.add(frame);
+    host.show_all();
+    EXPECT_TRUE(waitFor(showsTheSystem)) << topRam.text() << " " << bRam.text();
+
+    // Hidden (the sidebar closed), it reads nothing; shown again, it is
+    // current at once.
+    host.hide();
+    ASSERT_TRUE(waitFor([&] { return !frame.get_mapped(); }));
+    const MemoryStatus made{system->load > 50 ? 10 : 90, system->totalBytes, system->availableBytes};
+    gadgets->ShowMemoryStatus(made);
+    spinFor(200ms);
+    EXPECT_EQ(topRam.text(), std::to_string(made.load) + "%") << "the meter read while it was hidden";
+    host.show_all();
     EXPECT_TRUE(waitFor(showsTheSystem)) << topRam.text() << " " << bRam.text();
 }
 
