@@ -79,6 +79,7 @@ struct MainWindow::Widgets {
 
 MainWindow::MainWindow(AppServices& services)
     : services_(services), settings_(SettingsFile(services.configDir).load()), store_(DataDirectory(services.dataDir)),
+      startData_(std::async(std::launch::async, [store = store_] { return readStartData(store); })),
       layout_([this] { return outerSizeTwips(); })
 {
     set_title("Zelvo");
@@ -382,27 +383,40 @@ void MainWindow::CloseSidebar()
     applyLayout();
 }
 
-// The files are read and decoded on a worker: full notes and a long Magic
-// Bookmarks list take a good part of a second to read. The widgets then take
-// them in the order the files are read.
+MainWindow::StartData MainWindow::readStartData(const UserDataStore& store)
+{
+    StartData start;
+    start.data = store.LoadAll(&start.labels);
+    start.notes = NotesText(start.data.Notes);
+    return start;
+}
+
+// The data files are read and decoded on a worker, begun when the window was
+// built: full notes and a long Magic Bookmarks list take a good part of a
+// second. The widgets then take them in the order the files are read.
 void MainWindow::loadUserData()
 {
-    UserData data;
-    BookmarkBarLabels labels;
-    NotesText notes;
+    StartData start;
+    std::exception_ptr failed;
     {
         const stalls::Scope scope("reading the data files");
-        ui::runOnWorkerAndWait([&data, &labels, &notes, store = store_] {
-            data = store.LoadAll(&labels);
-            notes = NotesText(data.Notes);
+        ui::runOnWorkerAndWait([&] {
+            try {
+                start = startData_.valid() ? startData_.get() : readStartData(store_);
+            } catch (...) {
+                failed = std::current_exception();
+            }
         });
     }
-    data_ = std::move(data);
-    w_->bm1.Load(data_.TopBar, labels.top);
-    w_->bm2.Load(data_.BottomBar, labels.bottom);
+    // Going on without the files would overwrite them with nothing at the next save.
+    if (failed)
+        std::rethrow_exception(failed);
+    data_ = std::move(start.data);
+    w_->bm1.Load(data_.TopBar, start.labels.top);
+    w_->bm2.Load(data_.BottomBar, start.labels.bottom);
     {
         const stalls::Scope scope("the notes box takes the notes");
-        w_->notes.load(std::move(notes));
+        w_->notes.load(std::move(start.notes));
     }
     const stalls::Scope scope("the Magic Bookmarks list fills");
     w_->magic.Load(data_.MagicBookmarks, data_.LastMagicBookmarkIndex, data_.LastMagicBookmarkAddressMissing);

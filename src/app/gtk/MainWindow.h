@@ -5,11 +5,13 @@
 #include "browser/MainWindowLayout.h"
 #include "browser/Settings.h"
 #include "browser/gtk/WindowContext.h"
+#include "sidebar/NotesText.h"
 
 #include <gtkmm.h>
 
 #include <array>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,9 +103,20 @@ private:
     bool onCanvasButtonPress(GdkEventButton* event);
     bool onCanvasMotion(GdkEventMotion* event);
 
+    // The data files as read at start, with the notes' line breaks worked out.
+    struct StartData {
+        UserData data;
+        BookmarkBarLabels labels;
+        NotesText notes;
+    };
+    static StartData readStartData(const UserDataStore& store);
+
     AppServices& services_;
     Settings settings_;
     UserDataStore store_;
+    // Read on a worker from the moment the window is built, so that the load
+    // sequence, which comes a good while later, finds them ready.
+    std::future<StartData> startData_;
     UserData data_;
     SaveQueue saves_{store_};
     MainWindowLayout layout_;
