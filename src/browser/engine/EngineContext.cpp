@@ -140,13 +140,36 @@ EngineContext::~EngineContext()
     g_clear_object(&context_);
 }
 
+namespace {
+
+// By default a page's process lets its caches and freed memory grow to a third
+// of the machine's memory (at most 1 GB) before it gives any back, checking
+// every 30 s: over a day of heavy pages a pane's process reached 400-600 MB and
+// the whole program twice what it held after its first pages. Giving back
+// what is not needed from 256 MB on, and everything it can from 512 MB,
+// checked every 5 s, keeps it near its first size. Giving back means dropping
+// caches, collecting garbage and returning freed memory; what is on show stays.
+Owned<WebKitMemoryPressureSettings, webkit_memory_pressure_settings_free> webPageMemoryLimits()
+{
+    Owned<WebKitMemoryPressureSettings, webkit_memory_pressure_settings_free> limits(
+        webkit_memory_pressure_settings_new());
+    webkit_memory_pressure_settings_set_memory_limit(limits.get(), 1024); // MB
+    webkit_memory_pressure_settings_set_conservative_threshold(limits.get(), 0.25);
+    webkit_memory_pressure_settings_set_strict_threshold(limits.get(), 0.5);
+    webkit_memory_pressure_settings_set_poll_interval(limits.get(), 5); // seconds
+    return limits;
+}
+
+} // namespace
+
 void EngineContext::createContext()
 {
     const OwnedObject<WebKitWebsiteDataManager> manager(webkit_website_data_manager_new(
         "base-data-directory", paths_.dataDir.c_str(), "base-cache-directory", paths_.cacheDir.c_str(), nullptr));
     webkit_website_data_manager_set_tls_errors_policy(manager.get(), WEBKIT_TLS_ERRORS_POLICY_FAIL);
     webkit_website_data_manager_set_persistent_credential_storage_enabled(manager.get(), FALSE);
-    context_ = webkit_web_context_new_with_website_data_manager(manager.get());
+    context_ = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager.get(),
+                                               "memory-pressure-settings", webPageMemoryLimits().get(), nullptr));
     WebKitCookieManager* cookies = webkit_website_data_manager_get_cookie_manager(manager.get());
     const std::string cookieFile = (paths_.dataDir / "cookies.sqlite").string();
     webkit_cookie_manager_set_persistent_storage(cookies, cookieFile.c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
