@@ -156,7 +156,7 @@ Owned<WebKitMemoryPressureSettings, webkit_memory_pressure_settings_free> webPag
     webkit_memory_pressure_settings_set_memory_limit(limits.get(), 1024); // MB
     webkit_memory_pressure_settings_set_conservative_threshold(limits.get(), 0.25);
     webkit_memory_pressure_settings_set_strict_threshold(limits.get(), 0.5);
-    webkit_memory_pressure_settings_set_poll_interval(limits.get(), 5); // seconds
+    webkit_memory_pressure_settings_set_poll_interval(limits.get(), 30); // seconds
     return limits;
 }
 
