@@ -87,7 +87,11 @@ MainWindow::MainWindow(AppServices& services)
     set_default_size(1024, 768);
     ui::installStyles();
     caption_ = "Zelvo";
-    w_ = std::make_unique<Widgets>(*this, settings_.homePage);
+    {
+        const stalls::Scope scope("main window: its controls made");
+        w_ = std::make_unique<Widgets>(*this, settings_.homePage);
+    }
+    const stalls::Scope scope("main window: controls put in place");
     applyBrowserSettings(*this, settings_);
     buildWidgets();
     registerControls();

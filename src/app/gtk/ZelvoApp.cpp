@@ -95,7 +95,10 @@ private:
             return;
         // One engine context for every view, made just before the first of
         // them: the splash need not wait for it.
-        engine_ = std::make_unique<engine::EngineContext>();
+        {
+            const stalls::Scope scope("the engine context");
+            engine_ = std::make_unique<engine::EngineContext>();
+        }
         services_.engine = engine_.get();
         main_ = std::make_unique<MainWindow>(services_);
         main_->onClosing = [this] { showExitSplash(); };
