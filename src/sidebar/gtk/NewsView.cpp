@@ -173,8 +173,11 @@ void NewsView::runLoad(FeedRequest request)
             const stalls::Scope scope("news: the model takes the stories");
             return model_.FinishLoadHeadlines(next->generation, std::move(stories));
         }();
-        const stalls::Scope scope("news: showing the first story");
-        if (!showModel())
+        const bool stillHere = [&] {
+            const stalls::Scope scope("news: showing the story");
+            return showModel();
+        }();
+        if (!stillHere)
             return;
         next = outcome.nextFetch;
         if (outcome.loadPhotoNow && loadPhotoOfTheDay) {
