@@ -180,7 +180,6 @@ private:
         // then shown maximized.
         recorder_.startScenario("start-up: load sequence (hidden)");
         window_ = std::make_unique<MainWindow>(services_);
-        window_->StartFirstPane();
         window_->maximize();
         {
             const stalls::Scope scope("load sequence");

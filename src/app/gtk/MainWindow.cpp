@@ -37,8 +37,8 @@ constexpr auto kPendingEventsBudget = std::chrono::milliseconds(50);
 } // namespace
 
 struct MainWindow::Widgets {
-    explicit Widgets(MainWindow& window, const std::string& homePage)
-        : top(window, PaneId::Top, homePage), bottom(window, PaneId::Bottom, homePage), bm1(window, PaneId::Top),
+    Widgets(MainWindow& window, const std::string& homePage, Pane& topPane)
+        : top(topPane), bottom(window, PaneId::Bottom, homePage), bm1(window, PaneId::Top),
           bm2(window, PaneId::Bottom), magic(window), news(window), gadgets(window), status(window),
           webstatus(window.engine().fetcher()), webBrowser1(window.engine().fetcher()),
           webFeeds(window.engine().fetcher())
@@ -48,7 +48,7 @@ struct MainWindow::Widgets {
     Gtk::Box root{Gtk::ORIENTATION_VERTICAL};
     Gtk::Layout canvas; // the client area above the status bar
     Gtk::Layout sidebar; // `FrameSidebar`
-    Pane top;
+    Pane& top; // made and started before everything else
     Pane bottom;
     BookmarkBarView bm1;
     BookmarkBarView bm2;
@@ -77,19 +77,26 @@ struct MainWindow::Widgets {
     sigc::connection sidebarTimer;
 };
 
-MainWindow::MainWindow(AppServices& services)
+MainWindow::MainWindow(AppServices& services, std::vector<std::string> startAddresses)
     : services_(services), settings_(SettingsFile(services.configDir).load()), store_(DataDirectory(services.dataDir)),
       startData_(std::async(std::launch::async, [store = store_] { return readStartData(store); })),
-      layout_([this] { return outerSizeTwips(); })
+      layout_([this] { return outerSizeTwips(); }), startAddresses_(std::move(startAddresses))
 {
     set_title("Zelvo");
     set_name("frmZelvo");
     set_default_size(1024, 768);
     ui::installStyles();
     caption_ = "Zelvo";
+    // The first page and its web process get going before the rest of the
+    // window is made: that is the longest wait of a start.
+    {
+        const stalls::Scope scope("main window: the first pane made and started");
+        topPane_ = std::make_unique<Pane>(*this, PaneId::Top, settings_.homePage);
+        StartFirstPane();
+    }
     {
         const stalls::Scope scope("main window: its controls made");
-        w_ = std::make_unique<Widgets>(*this, settings_.homePage);
+        w_ = std::make_unique<Widgets>(*this, settings_.homePage, *topPane_);
     }
     const stalls::Scope scope("main window: controls put in place");
     applyBrowserSettings(*this, settings_);
@@ -325,6 +332,8 @@ void MainWindow::letPendingEventsRun()
 
 void MainWindow::progressChanged(int progress, int progressMax)
 {
+    if (!w_)
+        return; // the first pane starts before the status bar exists
     w_->status.progressChanged(progress, progressMax);
 }
 
@@ -435,7 +444,7 @@ void MainWindow::RunLoadSequence()
 {
     loading_ = true;
     Widgets& w = *w_;
-    StartFirstPane();
+    // Its first step, starting the top pane, ran when the window was made.
     layout_.PlaceAtStartup();
     loadUserData();
     // Data files fail silently: a page that stays as it was only shows an older story.
@@ -465,23 +474,17 @@ void MainWindow::RunLoadSequence()
 
 void MainWindow::StartFirstPane()
 {
-    if (firstPaneStarted_)
-        return;
-    firstPaneStarted_ = true;
+    Pane& top = *topPane_;
     if (!startAddresses_.empty()) {
-        w_->top.openTyped(startAddresses_.front());
+        top.openTyped(startAddresses_.front());
         return;
     }
-    w_->top.browser().GoHome();
-    w_->top.setAddressText(w_->top.browser().LocationURL());
+    top.browser().GoHome();
+    top.setAddressText(top.browser().LocationURL());
 }
 
 void MainWindow::openAddresses(const std::vector<std::string>& addresses)
 {
-    if (!firstPaneStarted_) {
-        startAddresses_ = addresses;
-        return;
-    }
     if (addresses.size() > 1) {
         layout_.ShowBothPanes();
         applyLayout();

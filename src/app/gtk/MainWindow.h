@@ -32,20 +32,18 @@ class LightControl;
 // and status bar, each a small class of its own.
 class MainWindow : public Gtk::Window, public WindowContext {
 public:
-    explicit MainWindow(AppServices& services);
+    // `startAddresses`: addresses from the command line, top pane first, each
+    // taken as if typed into an address box; they replace the home pages.
+    // The top pane starts loading as the window is made (the load sequence's
+    // first step), while the start-up splash still shows.
+    explicit MainWindow(AppServices& services, std::vector<std::string> startAddresses = {});
     ~MainWindow() override;
 
     // The 25-step load sequence; lets events run while it waits for the status page.
     void RunLoadSequence();
-    // Its first step: the top pane starts loading its home page. The program
-    // calls it while the start-up splash still shows, so the page and its web
-    // process get going sooner; the load sequence then does not load it again.
-    void StartFirstPane();
     bool loading() const { return loading_; }
-    // Addresses from a command line, top pane first, each taken as if typed
-    // into an address box. Given before the first pane starts they replace
-    // the home pages at start-up; later, one goes to the target pane and two
-    // show both panes. Two addresses always show both panes.
+    // Addresses handed over after start-up, as if typed into an address box:
+    // one goes to the target pane; two show both panes, top pane first.
     void openAddresses(const std::vector<std::string>& addresses);
 
     // Raised when the user closes the window, before the notes are written.
@@ -92,6 +90,8 @@ protected:
 private:
     struct Widgets;
 
+    // The top pane starts on its home page or the first start address.
+    void StartFirstPane();
     void buildWidgets();
     void registerControls();
     void applyControl(ControlId id);
@@ -120,10 +120,10 @@ private:
     UserData data_;
     SaveQueue saves_{store_};
     MainWindowLayout layout_;
+    std::vector<std::string> startAddresses_;
+    std::unique_ptr<Pane> topPane_; // outlives w_, whose containers hold its widgets
     std::unique_ptr<Widgets> w_;
     bool loading_ = false;
-    bool firstPaneStarted_ = false;
-    std::vector<std::string> startAddresses_;
     bool closing_ = false;
     std::string caption_;
     WindowSize lastSize_;

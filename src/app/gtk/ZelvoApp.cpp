@@ -100,12 +100,10 @@ private:
             engine_ = std::make_unique<engine::EngineContext>();
         }
         services_.engine = engine_.get();
-        main_ = std::make_unique<MainWindow>(services_);
+        main_ = std::make_unique<MainWindow>(services_, startAddresses_);
         main_->onClosing = [this] { showExitSplash(); };
         main_->onBackgroundDoubleClick = [this] { showPictureForm(); };
         app_->add_window(*main_);
-        main_->openAddresses(startAddresses_);
-        main_->StartFirstPane();
     }
 
     // Making the main window visible runs its whole load first (building it

@@ -29,14 +29,13 @@ TEST_F(MainWindowLoad, FirstStartResetsTheNewsPageAndOpensTheSidebar)
     EXPECT_EQ(server.hits("/ZelvoStatus.htm"), 1);
 }
 
-// The program starts the first pane while the splash still shows and the
-// window is hidden: the page loads then, and the load sequence does not load
-// it a second time.
+// The window starts its first pane as it is made, while the splash still
+// shows and the window is hidden: the page loads then, and the load sequence
+// does not load it a second time.
 TEST_F(MainWindowLoad, FirstPaneStartedEarlyLoadsHiddenAndOnlyOnce)
 {
     MainWindow& w = openWindow(false);
     w.hide();
-    w.StartFirstPane();
     ASSERT_TRUE(waitFor([&] { return w.get_title() == "Home - brought to you by Velmarch Software"; }));
     EXPECT_FALSE(w.get_visible());
     EXPECT_EQ(server.hits("/home.htm"), 1);
