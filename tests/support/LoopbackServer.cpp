@@ -1,5 +1,7 @@
 #include "support/LoopbackServer.h"
 
+#include "base/StallMonitor.h"
+
 #include <libsoup/soup.h>
 
 #include <stdexcept>
@@ -33,6 +35,9 @@ LoopbackServer::LoopbackServer() : impl_(std::make_unique<Impl>())
     soup_server_add_handler(
         impl_->server, nullptr,
         [](SoupServer*, SoupServerMessage* msg, const char* path, GHashTable*, gpointer data) {
+            // Benchmarks serve from the window's own thread: their stall
+            // reports must tell this work from the program's.
+            const stalls::Scope scope("test server: answers a request");
             auto* impl = static_cast<Impl*>(data);
             GUri* uri = soup_server_message_get_uri(msg);
             const char* q = g_uri_get_query(uri);

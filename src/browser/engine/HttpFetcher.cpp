@@ -163,6 +163,10 @@ void onSent(GObject* source, GAsyncResult* result, gpointer data)
         soup_message_headers_get_content_length(soup_message_get_response_headers(request->message.get()));
     if (length > 0 && static_cast<std::size_t>(length) > request->maxBytes)
         return request->finish(false, "larger than " + std::to_string(request->maxBytes) + " bytes");
+    // Growing by doubling would copy a large body in one piece on the main
+    // thread, 20-30 ms for a 20 MB feed; the declared size is within the cap.
+    if (length > 0)
+        request->result.bytes.reserve(static_cast<std::size_t>(length));
     readMore(request);
 }
 
