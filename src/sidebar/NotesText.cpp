@@ -13,6 +13,26 @@ bool continuesCharacter(char ch)
     return (static_cast<unsigned char>(ch) & 0xC0) == 0x80;
 }
 
+constexpr std::size_t kWalkBlock = 64;
+
+struct BlockCounts {
+    std::size_t starts = 0;
+    std::size_t lfs = 0;
+};
+
+// Character starts and LFs in kWalkBlock bytes, in one loop of fixed length
+// that the compiler turns into vector instructions.
+BlockCounts countBlock(const char* block)
+{
+    unsigned starts = 0;
+    unsigned lfs = 0;
+    for (std::size_t k = 0; k < kWalkBlock; ++k) {
+        starts += continuesCharacter(block[k]) ? 0 : 1;
+        lfs += block[k] == '\n' ? 1 : 0;
+    }
+    return {starts, lfs};
+}
+
 // Characters of valid UTF-8.
 std::size_t charactersIn(std::string_view text)
 {
@@ -23,14 +43,14 @@ std::size_t charactersIn(std::string_view text)
 // For each line break of the notes as the file holds them (CR LF, lone CR or
 // lone LF): whether it is a lone LF. With `display`, also the text with every
 // break as LF.
-std::vector<bool> breaksOf(std::string_view stored, std::string* display)
+std::vector<char> breaksOf(std::string_view stored, std::string* display)
 {
-    std::vector<bool> loneLf;
+    std::vector<char> loneLf;
     for (std::size_t k = 0; k < stored.size(); ++k) {
         const char ch = stored[k];
         if (ch == '\r' || ch == '\n') {
             const bool crLf = ch == '\r' && k + 1 < stored.size() && stored[k + 1] == '\n';
-            loneLf.push_back(ch == '\n');
+            loneLf.push_back(ch == '\n' ? 1 : 0);
             if (display)
                 *display += '\n';
             k += crLf ? 1 : 0;
@@ -73,7 +93,7 @@ void appendEdited(std::string& out, std::string_view text)
 
 // Writes `text` (a part of the box's text the user did not change), taking
 // the form of its line breaks from `loneLf`, starting at break `first`.
-void appendKept(std::string& out, std::string_view text, const std::vector<bool>& loneLf, std::size_t first)
+void appendKept(std::string& out, std::string_view text, const std::vector<char>& loneLf, std::size_t first)
 {
     std::size_t lf = first;
     for (const char ch : text) {
@@ -88,7 +108,7 @@ void appendKept(std::string& out, std::string_view text, const std::vector<bool>
 // (every break as LF) with the break forms `loneLf`: one edited stretch
 // between the longest unchanged start and end, line breaks outside it keep
 // their form.
-std::string storedAfterOneEdit(std::string_view old, const std::vector<bool>& loneLf, std::string_view shown)
+std::string storedAfterOneEdit(std::string_view old, const std::vector<char>& loneLf, std::string_view shown)
 {
     const std::size_t shorter = std::min(old.size(), shown.size());
     std::size_t head = 0;
@@ -161,20 +181,41 @@ NotesText::Place NotesText::placeOf(std::size_t chars) const
     return place;
 }
 
+// Long walks go a block of bytes at a time; the last stretch, a character at a time.
 void NotesText::walkTo(Place& place, std::size_t chars) const
 {
+    const char* text = display_.data();
+    while (chars > place.chars && chars - place.chars > kWalkBlock && display_.size() - place.byte >= kWalkBlock) {
+        const BlockCounts counts = countBlock(text + place.byte);
+        place.byte += kWalkBlock;
+        place.chars += counts.starts;
+        place.lfs += counts.lfs;
+        while (place.byte < display_.size() && continuesCharacter(text[place.byte]))
+            ++place.byte; // the rest of a character the block began
+    }
+    while (place.chars > chars && place.chars - chars > kWalkBlock + 1) {
+        const BlockCounts counts = countBlock(text + place.byte - kWalkBlock);
+        place.byte -= kWalkBlock;
+        place.chars -= counts.starts;
+        place.lfs -= counts.lfs;
+        if (continuesCharacter(text[place.byte])) {
+            while (continuesCharacter(text[place.byte]))
+                --place.byte; // to the start of the character the block cut
+            --place.chars;
+        }
+    }
     while (place.chars < chars) {
-        place.lfs += display_[place.byte] == '\n' ? 1 : 0;
+        place.lfs += text[place.byte] == '\n' ? 1 : 0;
         do
             ++place.byte;
-        while (place.byte < display_.size() && continuesCharacter(display_[place.byte]));
+        while (place.byte < display_.size() && continuesCharacter(text[place.byte]));
         ++place.chars;
     }
     while (place.chars > chars) {
         do
             --place.byte;
-        while (place.byte > 0 && continuesCharacter(display_[place.byte]));
-        place.lfs -= display_[place.byte] == '\n' ? 1 : 0;
+        while (place.byte > 0 && continuesCharacter(text[place.byte]));
+        place.lfs -= text[place.byte] == '\n' ? 1 : 0;
         --place.chars;
     }
 }
@@ -227,7 +268,7 @@ void NotesText::insertedLocally(const Place& at, std::string_view text)
             lfsInRun += display_[k] == '\n' ? 1 : 0;
         }
         const std::size_t first = std::min(at.lfs + lfsInRun, loneLf_.size());
-        loneLf_.insert(loneLf_.begin() + static_cast<std::ptrdiff_t>(first), newLfs, false);
+        loneLf_.insert(loneLf_.begin() + static_cast<std::ptrdiff_t>(first), newLfs, 0);
     }
     display_.insert(at.byte, text);
     chars_ += charactersIn(text);

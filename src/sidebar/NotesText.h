@@ -61,8 +61,10 @@ private:
     // an edit anywhere turns into CR LF.
     std::optional<std::string> unedited_;
     std::string display_;
-    // For each line break of display_, in order: whether the file had a lone LF there.
-    std::vector<bool> loneLf_;
+    // For each line break of display_, in order: whether the file had a lone
+    // LF there. A byte each, not a bit: an edit moves the later ones along,
+    // which for bytes is one memmove and for std::vector<bool> a loop over bits.
+    std::vector<char> loneLf_;
     std::size_t chars_ = 0;
     std::size_t lfs_ = 0;
     // CRs in display_: only a paste puts them there, and while there are

@@ -184,31 +184,47 @@ TEST(NotesText, EditsOneAtATimeWriteWhatTheWholeTextAfterEachEditWrote)
     }
 }
 
-// Many edits at places near and far, over texts with every break form:
-// after each, the file is what the whole text gave.
+// Many edits at places near and far, over short notes and notes long enough
+// for places to be found a block of bytes at a time, with characters of every
+// length across the blocks' edges: after each, the box's text and the file
+// are what the whole text gave.
 TEST(NotesText, LongRunsOfEditsWriteWhatTheWholeTextAfterEachEditWrote)
 {
     const std::vector<std::string> typed = {"a", "b", "ab", "\n", "a\n", "\n\n", "\xC3\xA9", "\xE2\x82\xAC\n"};
     const std::vector<std::string> pasted = {"\r", "\r\n", "x\r\ny", "\ra"};
-    const std::string file = "ab\nab\r\n\n\r\ncaf\xC3\xA9\rx\n\n\nab\r\n\xE2\x82\xAC\nend";
-    for (const bool withCrs : {false, true}) {
-        std::mt19937 random(withCrs ? 7 : 11);
-        NotesText notes(file);
-        WholeTextPath before(file);
+    const std::string shortFile = "ab\nab\r\n\n\r\ncaf\xC3\xA9\rx\n\n\nab\r\n\xE2\x82\xAC\nend";
+    std::string longFile;
+    for (int i = 0; longFile.size() < 20'000; ++i)
+        longFile += std::string(static_cast<std::size_t>(i % 61), 'w') + "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"
+            + (i % 3 ? "\r\n" : "\n");
+    const struct {
+        const char* what;
+        const std::string& file;
+        bool withCrs;
+    } runs[] = {
+        {"short notes", shortFile, false},
+        {"short notes, CRs pasted", shortFile, true},
+        {"long notes", longFile, false},
+        {"long notes, CRs pasted", longFile, true},
+    };
+    std::mt19937 random(7);
+    for (const auto& run : runs) {
+        NotesText notes(run.file);
+        WholeTextPath before(run.file);
         for (int step = 0; step < 400; ++step) {
             const std::size_t length = utf8::length(before.box());
             const std::size_t at = std::uniform_int_distribution<std::size_t>(0, length)(random);
             BoxEdit edit;
             if (random() % 3 == 0 && at < length)
                 edit = cut(at, std::min(length, at + 1 + random() % 4));
-            else if (withCrs && random() % 8 == 0)
+            else if (run.withCrs && random() % 8 == 0)
                 edit = put(at, pasted[random() % pasted.size()]);
             else
                 edit = put(at, typed[random() % typed.size()]);
             take(notes, edit);
             before.apply(edit);
-            ASSERT_EQ(notes.display(), before.box()) << (withCrs ? "with" : "without") << " CRs, edit " << step;
-            ASSERT_EQ(notes.stored(), before.stored()) << (withCrs ? "with" : "without") << " CRs, edit " << step;
+            ASSERT_EQ(notes.display(), before.box()) << run.what << ", edit " << step;
+            ASSERT_EQ(notes.stored(), before.stored()) << run.what << ", edit " << step;
         }
     }
 }
