@@ -14,9 +14,9 @@ namespace zelvo {
 // file exactly as it came; after an edit, every line break outside the edited
 // stretch keeps its old form, and the breaks inside it are CR LF.
 //
-// The box's edits come one at a time, as it makes them: each costs about its
-// own size, not the size of the notes, so typing into megabytes of notes stays
-// quick.
+// The box's edits come one at a time, as it makes them, and each is taken
+// where it happened rather than by comparing whole texts, so typing into
+// megabytes of notes stays quick.
 class NotesText {
 public:
     NotesText() = default;
@@ -24,7 +24,7 @@ public:
     explicit NotesText(std::string stored);
 
     // The text of the box. As loaded, every CR LF, lone CR and lone LF is one
-    // LF; a CR pasted into the box later stays there as the box keeps it.
+    // LF; a CR put into the box later stays there, as the box keeps it.
     const std::string& display() const { return display_; }
     // The start of display(): at most maxBytes, ending after a line break
     // where there is one in that stretch, and never inside a character.
@@ -67,8 +67,9 @@ private:
     std::vector<char> loneLf_;
     std::size_t chars_ = 0;
     std::size_t lfs_ = 0;
-    // CRs in display_: only a paste puts them there, and while there are
-    // any, an edit is taken against the whole text.
+    // CRs in display_. Only text put into the box's buffer directly brings
+    // them (GTK's paste turns them into LF); while there are any, an edit is
+    // taken against the whole text.
     std::size_t crs_ = 0;
     // Where the last edit was: the next one most likely lies near it.
     Place recent_;
