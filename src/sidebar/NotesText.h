@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,28 +13,66 @@ namespace zelvo {
 // shows both as one line break, LF. Text the user did not edit goes back to the
 // file exactly as it came; after an edit, every line break outside the edited
 // stretch keeps its old form, and the breaks inside it are CR LF.
+//
+// The box's edits come one at a time, as it makes them, and each is taken
+// where it happened rather than by comparing whole texts, so typing into
+// megabytes of notes stays quick.
 class NotesText {
 public:
     NotesText() = default;
     // The notes as the notes file holds them.
     explicit NotesText(std::string stored);
 
-    // The text for the box: every CR LF, lone CR and lone LF becomes LF.
+    // The text of the box. As loaded, every CR LF, lone CR and lone LF is one
+    // LF; a CR put into the box later stays there, as the box keeps it.
     const std::string& display() const { return display_; }
     // The start of display(): at most maxBytes, ending after a line break
     // where there is one in that stretch, and never inside a character.
     std::string_view opening(std::size_t maxBytes) const;
-    // The notes to store for the box's text `shown`.
+
+    // One edit of the box: `text` put in at `at`, or the stretch [from, to)
+    // taken out. Positions count characters of display(), as the box does;
+    // ones past the end mean the end.
+    void inserted(std::size_t at, std::string_view text);
+    void erased(std::size_t from, std::size_t to);
+
+    // The notes to store for the box as the edits left it.
+    std::string stored() const;
+    // The notes to store if the box held `shown` instead, taken as one edit:
+    // its stretch runs from the first to the last place where `shown` and the
+    // box's text (every break as LF) differ.
     std::string stored(std::string_view shown) const;
-    // Takes one edit of the box's text, so that each edit touches only its
-    // own line breaks however many follow.
-    void edited(std::string_view shown) { *this = NotesText(stored(shown)); }
 
 private:
-    std::string stored_;
+    // A place in display_ at the start of a character, with what lies before it.
+    struct Place {
+        std::size_t byte = 0;
+        std::size_t chars = 0;
+        std::size_t lfs = 0;
+    };
+
+    Place placeOf(std::size_t chars) const;
+    void walkTo(Place& place, std::size_t chars) const;
+    void insertedLocally(const Place& at, std::string_view text);
+    void erasedLocally(const Place& from, const Place& to);
+    void editedAsAWhole(const Place& from, const Place& to, std::string_view text);
+
+    // The file's bytes while nothing is edited: they may hold lone CRs, which
+    // an edit anywhere turns into CR LF.
+    std::optional<std::string> unedited_;
     std::string display_;
-    // For each LF of display_, in order: whether the file had a lone LF there.
-    std::vector<bool> loneLf_;
+    // For each line break of display_, in order: whether the file had a lone
+    // LF there. A byte each, not a bit: an edit moves the later ones along,
+    // which for bytes is one memmove and for std::vector<bool> a loop over bits.
+    std::vector<char> loneLf_;
+    std::size_t chars_ = 0;
+    std::size_t lfs_ = 0;
+    // CRs in display_. Only text put into the box's buffer directly brings
+    // them (GTK's paste turns them into LF); while there are any, an edit is
+    // taken against the whole text.
+    std::size_t crs_ = 0;
+    // Where the last edit was: the next one most likely lies near it.
+    Place recent_;
 };
 
 } // namespace zelvo

@@ -1,6 +1,10 @@
 #include "sidebar/NotesText.h"
 
+#include "base/Utf8.h"
+
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace zelvo {
 namespace {
@@ -73,12 +77,174 @@ TEST(NotesText, AnEditKeepsTheLineBreaksItDidNotTouch)
 TEST(NotesText, EditsTakenOneAtATimeKeepTheBreaksBetweenThem)
 {
     NotesText text("top\nmiddle\r\nlower\nbottom");
-    text.edited("TOP\nmiddle\nlower\nbottom");
-    text.edited("TOP\nmiddle\nlower\nBOTTOM");
+    text.erased(0, 3);
+    text.inserted(0, "TOP");
+    text.erased(17, 23);
+    text.inserted(17, "BOTTOM");
+    EXPECT_EQ(text.display(), "TOP\nmiddle\nlower\nBOTTOM");
+    EXPECT_EQ(text.stored(), "TOP\nmiddle\r\nlower\nBOTTOM");
     EXPECT_EQ(text.stored(text.display()), "TOP\nmiddle\r\nlower\nBOTTOM");
     // Taken as one edit, the whole stretch between them would be new.
     EXPECT_EQ(NotesText("top\nmiddle\r\nlower\nbottom").stored("TOP\nmiddle\nlower\nBOTTOM"),
               "TOP\r\nmiddle\r\nlower\r\nBOTTOM");
+}
+
+// One edit as the box reports it, in characters: `text` put in at `from`, or
+// [from, to) taken out.
+struct BoxEdit {
+    std::size_t from;
+    std::size_t to;
+    std::string text;
+};
+
+BoxEdit put(std::size_t at, std::string text)
+{
+    return {at, at, std::move(text)};
+}
+
+BoxEdit cut(std::size_t from, std::size_t to)
+{
+    return {from, to, {}};
+}
+
+// The box's text and the notes as they were kept before edits came one at a
+// time: after every edit, the whole text went through stored() and the notes
+// were made anew from the result.
+class WholeTextPath {
+public:
+    explicit WholeTextPath(const std::string& file) : notes_(file), box_(notes_.display()) {}
+
+    void apply(const BoxEdit& edit)
+    {
+        const std::size_t from = utf8::offsetOf(box_, edit.from);
+        if (edit.text.empty())
+            box_.erase(from, utf8::offsetOf(box_, edit.to) - from);
+        else
+            box_.insert(from, edit.text);
+        notes_ = NotesText(notes_.stored(box_));
+    }
+    const std::string& box() const { return box_; }
+    std::string stored() const { return notes_.stored(box_); }
+
+private:
+    NotesText notes_;
+    std::string box_;
+};
+
+void take(NotesText& notes, const BoxEdit& edit)
+{
+    if (edit.text.empty())
+        notes.erased(edit.from, edit.to);
+    else
+        notes.inserted(edit.from, edit.text);
+}
+
+// Edits taken one at a time write the same file as the whole text after each
+// edit did: breaks outside an edit keep their form, even where the text after
+// the edit repeats what was typed or taken out, and a CR pasted into the box
+// makes every edit reach to it.
+TEST(NotesText, EditsOneAtATimeWriteWhatTheWholeTextAfterEachEditWrote)
+{
+    const struct {
+        const char* what;
+        std::string file;
+        std::vector<BoxEdit> edits;
+    } cases[] = {
+        {"letters typed and erased", "one\r\ntwo\nthree\r\n", {put(3, "x"), put(4, "y"), cut(3, 4), put(0, "A")}},
+        {"Enter before a lone LF", "a\nb", {put(1, "\n")}},
+        {"Enter after a lone LF", "a\nb", {put(2, "\n")}},
+        {"Enter in a run of blank lines", "x\n\n\r\n\n\r\ny", {put(1, "\n"), put(3, "\n\n")}},
+        {"a blank line erased from a run", "x\n\r\n\n\r\n\ny", {cut(1, 2), cut(2, 4)}},
+        {"a line typed again below itself", "ab\nab\nab\r\nab", {put(0, "ab\n"), put(3, "ab\nab\n"), cut(0, 6)}},
+        {"backspace over a lone LF", "first\nsecond\r\nthird", {cut(5, 6), cut(11, 12)}},
+        {"a selection over breaks replaced", "a\nb\r\nc\nd\r\ne", {cut(1, 7), put(1, "X\nY")}},
+        {"everything erased and typed anew", "a\nb\r\nc", {cut(0, 5), put(0, "new\ntext")}},
+        {"lone CRs kept until an edit", "lone\rcr\r\nmore\n", {put(14, "!")}},
+        {"multibyte characters",
+         "caf\xC3\xA9\n\xE2\x82\xAC\r\nna\xC3\xAFve\n",
+         {put(4, "\xC3\xA8"), cut(3, 4), put(6, "\n\xC3\xA9"), cut(9, 11), put(13, "\xF0\x9F\x98\x80")}},
+        {"pasted CR LF, CR and LF", "a\nb\nc", {put(2, "x\r\ny\rz\n")}},
+        {"typing far from a pasted CR", "a\nb\nc\nd\ne", {put(2, "p\r\nq"), put(10, "!"), put(0, "?")}},
+        {"CR typed before a lone LF", "a\nb\nc", {put(1, "\r"), put(5, "x")}},
+        {"the CR of a pasted CR LF erased", "a\nb", {put(1, "\r\n"), cut(1, 2), put(0, "x")}},
+        {"the LF of a pasted CR LF erased", "a\nb\nc", {put(1, "\r\n"), cut(2, 3), put(6, "x")}},
+        {"LF typed after a pasted CR", "a\nb\nc", {put(1, "\r"), put(2, "\n"), put(7, "x")}},
+        {"every pasted CR erased again", "a\nb\nc\nd", {put(2, "\r"), cut(2, 3), put(6, "\n"), put(0, "x")}},
+        {"typed into empty notes", "", {put(0, "a"), put(1, "\n"), put(2, "b\r\nc"), cut(0, 1)}},
+    };
+    for (const auto& c : cases) {
+        NotesText notes(c.file);
+        WholeTextPath before(c.file);
+        for (std::size_t step = 0; step < c.edits.size(); ++step) {
+            take(notes, c.edits[step]);
+            before.apply(c.edits[step]);
+            EXPECT_EQ(notes.display(), before.box()) << c.what << ", edit " << step;
+            EXPECT_EQ(notes.stored(), before.stored()) << c.what << ", edit " << step;
+        }
+    }
+}
+
+// Many edits at places near and far, over short notes and notes long enough
+// for places to be found a block of bytes at a time, with characters of every
+// length across the blocks' edges: after each, the box's text and the file
+// are what the whole text gave.
+TEST(NotesText, LongRunsOfEditsWriteWhatTheWholeTextAfterEachEditWrote)
+{
+    const std::vector<std::string> typed = {"a", "b", "ab", "\n", "a\n", "\n\n", "\xC3\xA9", "\xE2\x82\xAC\n"};
+    const std::vector<std::string> pasted = {"\r", "\r\n", "x\r\ny", "\ra"};
+    const std::string shortFile = "ab\nab\r\n\n\r\ncaf\xC3\xA9\rx\n\n\nab\r\n\xE2\x82\xAC\nend";
+    std::string longFile;
+    for (int i = 0; longFile.size() < 20'000; ++i)
+        longFile += std::string(static_cast<std::size_t>(i % 61), 'w') + "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80"
+            + (i % 3 ? "\r\n" : "\n");
+    const struct {
+        const char* what;
+        const std::string& file;
+        bool withCrs;
+    } runs[] = {
+        {"short notes", shortFile, false},
+        {"short notes, CRs pasted", shortFile, true},
+        {"long notes", longFile, false},
+        {"long notes, CRs pasted", longFile, true},
+    };
+    std::mt19937 random(7);
+    for (const auto& run : runs) {
+        NotesText notes(run.file);
+        WholeTextPath before(run.file);
+        for (int step = 0; step < 400; ++step) {
+            const std::size_t length = utf8::length(before.box());
+            const std::size_t at = std::uniform_int_distribution<std::size_t>(0, length)(random);
+            BoxEdit edit;
+            if (random() % 3 == 0 && at < length)
+                edit = cut(at, std::min(length, at + 1 + random() % 4));
+            else if (run.withCrs && random() % 8 == 0)
+                edit = put(at, pasted[random() % pasted.size()]);
+            else
+                edit = put(at, typed[random() % typed.size()]);
+            take(notes, edit);
+            before.apply(edit);
+            ASSERT_EQ(notes.display(), before.box()) << run.what << ", edit " << step;
+            ASSERT_EQ(notes.stored(), before.stored()) << run.what << ", edit " << step;
+        }
+    }
+}
+
+TEST(NotesText, PositionsPastTheEndMeanTheEndAndDamagedBytesShowAsReplacements)
+{
+    NotesText notes("ab\ncd");
+    notes.inserted(99, "!");
+    notes.erased(1, 99);
+    notes.erased(7, 3);
+    EXPECT_EQ(notes.display(), "a");
+    EXPECT_EQ(notes.stored(), "a");
+
+    NotesText damaged("caf\xE9\nna\xC3");
+    EXPECT_EQ(damaged.display(), "caf\xEF\xBF\xBD\nna\xEF\xBF\xBD");
+    EXPECT_EQ(damaged.stored(), "caf\xE9\nna\xC3") << "unedited, the bytes go back as they came";
+    damaged.erased(3, 4);
+    damaged.inserted(3, "\xE9");
+    EXPECT_EQ(damaged.display(), "caf\xEF\xBF\xBD\nna\xEF\xBF\xBD");
+    EXPECT_EQ(damaged.stored(), "caf\xEF\xBF\xBD\nna\xEF\xBF\xBD");
 }
 
 } // namespace

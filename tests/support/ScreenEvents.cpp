@@ -73,6 +73,30 @@ bool clickOnScreen(Gtk::Widget& widget, int x, int y, guint button)
     return true;
 }
 
+bool pressKeysOnScreen(const std::vector<guint>& keys, guint modifier)
+{
+    Display* xdisplay = xTestDisplay();
+    if (!xdisplay)
+        return false;
+    const KeyCode held = modifier ? XKeysymToKeycode(xdisplay, modifier) : 0;
+    std::vector<KeyCode> codes;
+    for (const guint key : keys)
+        codes.push_back(XKeysymToKeycode(xdisplay, key));
+    if ((modifier && !held) || std::count(codes.begin(), codes.end(), 0) > 0)
+        return false;
+    if (held)
+        XTestFakeKeyEvent(xdisplay, held, True, CurrentTime);
+    for (const KeyCode code : codes) {
+        XTestFakeKeyEvent(xdisplay, code, True, CurrentTime);
+        XTestFakeKeyEvent(xdisplay, code, False, CurrentTime);
+    }
+    if (held)
+        XTestFakeKeyEvent(xdisplay, held, False, CurrentTime);
+    XSync(xdisplay, False);
+    spinFor(std::chrono::milliseconds(50));
+    return true;
+}
+
 Glib::RefPtr<Gdk::Pixbuf> drawnPixels(Gtk::Widget& widget, int margin)
 {
     Gtk::Widget* top = widget.get_toplevel();

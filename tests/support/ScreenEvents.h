@@ -8,6 +8,7 @@
 #include <gtkmm.h>
 
 #include <utility>
+#include <vector>
 
 namespace zelvo::test {
 
@@ -21,6 +22,12 @@ bool movePointerOnScreen(Gtk::Widget& widget, int x, int y);
 // Moves the pointer to `x`,`y` in `widget` and clicks `button` there.
 // False when the display has no XTest or the widget is not on screen.
 bool clickOnScreen(Gtk::Widget& widget, int x, int y, guint button = 1);
+
+// Presses and releases each key (GDK key values, which are X key symbols) in
+// turn through the X server, as a keyboard would, holding `modifier` (a key
+// value too) if it is not 0. The keys go to the window with the focus.
+// False when the display has no XTest or the keyboard lacks one of the keys.
+bool pressKeysOnScreen(const std::vector<guint>& keys, guint modifier = 0);
 
 // The pixels shown on screen for `widget`'s allocation, widened by `margin`
 // on each side (clamped to its toplevel window).

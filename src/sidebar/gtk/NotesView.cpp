@@ -44,11 +44,21 @@ NotesView::NotesView()
     ui::putAt(frame_, scroller_, 60, 360);
 }
 
-// Every edit is taken as it happens, so line breaks between two edits keep their form.
+// Every edit is taken as it happens, so line breaks between two edits keep
+// their form. Before the buffer's own handler, the positions are still those
+// of the text the notes hold, and an erased stretch is still there.
 void NotesView::takeEditsOf(const Glib::RefPtr<Gtk::TextBuffer>& buffer)
 {
-    edits_.disconnect();
-    edits_ = buffer->signal_changed().connect([this] { notes_.edited(txtNotes_.get_buffer()->get_text().raw()); });
+    inserts_ = buffer->signal_insert().connect(
+        [this](const Gtk::TextBuffer::iterator& at, const Glib::ustring& text, int) {
+            notes_.inserted(static_cast<std::size_t>(at.get_offset()), text.raw());
+        },
+        false);
+    erases_ = buffer->signal_erase().connect(
+        [this](const Gtk::TextBuffer::iterator& from, const Gtk::TextBuffer::iterator& to) {
+            notes_.erased(static_cast<std::size_t>(from.get_offset()), static_cast<std::size_t>(to.get_offset()));
+        },
+        false);
 }
 
 void NotesView::load(std::string stored)
@@ -100,15 +110,15 @@ bool NotesView::wholeTextFirst()
 
 void NotesView::attach(const Glib::RefPtr<Gtk::TextBuffer>& buffer)
 {
+    inserts_.disconnect();
+    erases_.disconnect();
     txtNotes_.set_buffer(buffer);
     takeEditsOf(buffer);
 }
 
 std::string NotesView::stored() const
 {
-    if (!wholeTextShown_)
-        return notes_.stored(notes_.display()); // the box holds only the opening, unedited
-    return notes_.stored(txtNotes_.get_buffer()->get_text().raw());
+    return notes_.stored();
 }
 
 } // namespace zelvo

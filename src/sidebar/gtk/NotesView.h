@@ -17,7 +17,12 @@ inline constexpr std::size_t kNotesShownAtOnceBytes = 64 * 1024;
 class NotesView {
 public:
     NotesView();
-    ~NotesView() { wholeTextLater_.disconnect(); }
+    ~NotesView()
+    {
+        wholeTextLater_.disconnect();
+        inserts_.disconnect();
+        erases_.disconnect();
+    }
     NotesView(const NotesView&) = delete;
     NotesView& operator=(const NotesView&) = delete;
 
@@ -45,7 +50,8 @@ private:
     Gtk::ScrolledWindow scroller_;
     Gtk::TextView txtNotes_;
     NotesText notes_;
-    sigc::connection edits_;
+    sigc::connection inserts_;
+    sigc::connection erases_;
     bool wholeTextShown_ = true;
     sigc::connection wholeTextLater_;
 };

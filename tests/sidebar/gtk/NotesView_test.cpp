@@ -1,0 +1,132 @@
+#include "sidebar/gtk/NotesView.h"
+#include "sidebar/gtk/SidebarTestSupport.h"
+#include "support/GuiFixture.h"
+#include "support/ScreenEvents.h"
+
+#include <gdk/gdkkeysyms.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+namespace zelvo::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The notes box in a window of its own, on screen; keys go to it through the
+// X server as a keyboard's would.
+class NotesViewTest : public GuiTest {
+protected:
+    void SetUp() override
+    {
+        notes_.box().set_size_request(360, 240);
+        window_.set_default_size(400, 300);
+        window_.add(notes_.frame());
+        window_.show_all();
+        window_.present();
+        ASSERT_TRUE(waitFor([&] { return box().get_mapped() && window_.is_active(); }, 5s));
+    }
+    void TearDown() override
+    {
+        window_.hide();
+        GuiTest::TearDown();
+    }
+
+    Gtk::TextView& box() { return widgetNamed<Gtk::TextView>(notes_.frame(), "txtNotes"); }
+    std::string boxText() { return box().get_buffer()->get_text().raw(); }
+
+    // Clicks into the box, as the user reaches for it, and waits for the focus.
+    bool reachForTheBox()
+    {
+        return clickOnScreen(box(), 20, 10) && waitFor([&] { return box().has_focus(); }, 5s);
+    }
+    void putCursorAt(int offset)
+    {
+        auto buffer = box().get_buffer();
+        buffer->place_cursor(buffer->get_iter_at_offset(offset));
+    }
+    // Presses the keys and waits until the box shows `expected`.
+    bool typeUntilTheBoxShows(const std::vector<guint>& keys, const std::string& expected, guint modifier = 0)
+    {
+        return pressKeysOnScreen(keys, modifier) && waitFor([&] { return boxText() == expected; }, 5s);
+    }
+
+    NotesView notes_;
+    Gtk::Window window_;
+};
+
+// Typing, Enter and Backspace on the keyboard: the breaks the keys did not
+// touch keep their form in what is saved, the new ones are CR LF.
+TEST_F(NotesViewTest, KeysTypedIntoTheBoxKeepTheBreaksTheyDidNotTouch)
+{
+    notes_.load("lone\nLF\r\nsecond\r\nthird");
+    ASSERT_TRUE(reachForTheBox());
+
+    putCursorAt(20);
+    ASSERT_TRUE(typeUntilTheBoxShows({GDK_KEY_x, GDK_KEY_Return, GDK_KEY_n, GDK_KEY_e, GDK_KEY_w},
+                                     "lone\nLF\nsecond\nthirdx\nnew"));
+    putCursorAt(8);
+    ASSERT_TRUE(typeUntilTheBoxShows({GDK_KEY_BackSpace}, "lone\nLFsecond\nthirdx\nnew"));
+    putCursorAt(4);
+    ASSERT_TRUE(typeUntilTheBoxShows({GDK_KEY_s}, "lones\nLFsecond\nthirdx\nnew"));
+
+    EXPECT_TRUE(notes_.edited());
+    EXPECT_EQ(notes_.stored(), "lones\nLFsecond\r\nthirdx\r\nnew");
+}
+
+// A selection deleted with the Delete key takes its own breaks with it. Text
+// pasted with CR LF reaches the box with LF (GTK's clipboard turns every CR
+// LF and lone CR into LF); text put into the buffer with CR LF keeps both
+// characters there. Either way the file gets one CR LF for each.
+TEST_F(NotesViewTest, ASelectionDeletedAndTextPastedKeepTheOtherBreaks)
+{
+    notes_.load("keep\nthis\r\ndrop\r\nthese\r\nlone\nend");
+    ASSERT_TRUE(reachForTheBox());
+    auto buffer = box().get_buffer();
+    buffer->select_range(buffer->get_iter_at_offset(10), buffer->get_iter_at_offset(21));
+    ASSERT_TRUE(typeUntilTheBoxShows({GDK_KEY_Delete}, "keep\nthis\nlone\nend"));
+    EXPECT_EQ(notes_.stored(), "keep\nthis\r\nlone\nend");
+
+    Gtk::Clipboard::get()->set_text("x\r\ny");
+    putCursorAt(18);
+    ASSERT_TRUE(typeUntilTheBoxShows({GDK_KEY_v}, "keep\nthis\nlone\nendx\ny", GDK_KEY_Control_L));
+    EXPECT_EQ(notes_.stored(), "keep\nthis\r\nlone\nendx\r\ny");
+
+    buffer->insert_interactive_at_cursor("p\r\nq");
+    ASSERT_EQ(boxText(), "keep\nthis\nlone\nendx\nyp\r\nq");
+    ASSERT_TRUE(typeUntilTheBoxShows({GDK_KEY_z}, "keep\nthis\nlone\nendx\nyp\r\nqz"));
+    EXPECT_EQ(notes_.stored(), "keep\nthis\r\nlone\nendx\r\nyp\r\nqz");
+}
+
+// Long notes reach the box in two steps; neither step counts as an edit, and
+// keys typed once the whole text is there land where the box shows them, at
+// the top as at the end, with the breaks in between kept.
+TEST_F(NotesViewTest, LongNotesTakeNoEditFromLoadingAndKeysLandWhereTheyAreTyped)
+{
+    std::string file = "a lone CR\rstays while unedited\r\n";
+    for (int i = 0; file.size() < 3 * kNotesShownAtOnceBytes; ++i)
+        file += "Line " + std::to_string(i) + " of the notes, caf\xC3\xA9" + (i % 7 ? "\r\n" : "\n");
+    file += "The last line";
+    notes_.load(file);
+    EXPECT_LT(boxText().size(), file.size()) << "the opening first";
+    EXPECT_EQ(notes_.stored(), file);
+
+    ASSERT_TRUE(reachForTheBox());
+    const std::string whole = boxText();
+    ASSERT_EQ(NotesText(file).display(), whole);
+    EXPECT_FALSE(notes_.edited());
+    EXPECT_EQ(notes_.stored(), file);
+
+    putCursorAt(box().get_buffer()->get_char_count());
+    ASSERT_TRUE(typeUntilTheBoxShows({GDK_KEY_x, GDK_KEY_Return, GDK_KEY_y}, whole + "x\ny"));
+    putCursorAt(0);
+    ASSERT_TRUE(typeUntilTheBoxShows({GDK_KEY_t}, "t" + whole + "x\ny"));
+
+    // An edit anywhere writes the lone CR as CR LF; every other break keeps its form.
+    std::string expected = "t" + file + "x\r\ny";
+    expected.replace(expected.find('\r'), 1, "\r\n");
+    EXPECT_TRUE(notes_.stored() == expected);
+}
+
+} // namespace
+} // namespace zelvo::test
