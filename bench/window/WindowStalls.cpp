@@ -17,6 +17,7 @@
 #include "sidebar/PhotoOfTheDay.h"
 #include "support/GuiFixture.h"
 #include "support/LoopbackServer.h"
+#include "support/ScreenEvents.h"
 #include "support/TempDir.h"
 #include "support/WidgetEvents.h"
 #include "ui/StallWatch.h"
@@ -105,6 +106,7 @@ public:
         splitAndMerge();
         sidebar();
         news();
+        typeIntoNotes();
         resizeMaximized();
         recorder_.startScenario("shut-down (the window closes, saves finish)");
         {
@@ -172,6 +174,17 @@ private:
             entries += "Site " + std::to_string(i) + "\r\nhttp://www.site" + std::to_string(i) + ".example/page\r\n";
         test::writeFile(dataDir_ / "MBQV.dll", entries);
         test::writeFile(dataDir_ / "MBCounter.dll", " 9998 \r\n");
+        // A long-time user's notes: 10,000 lines, just under the 8 MiB the file may hold.
+        std::string notes;
+        std::string words;
+        for (int i = 0; i < 130; ++i)
+            words += "caf\u00e9 ";
+        for (int i = 0; i < 10'000; ++i) {
+            char number[16];
+            std::snprintf(number, sizeof number, "Note %05d: ", i);
+            notes += number + words + "\r\n";
+        }
+        test::writeFile(dataDir_ / "NotesQV.dll", notes);
     }
 
     void startUp()
@@ -300,6 +313,30 @@ private:
         }
         auto& head = dynamic_cast<Gtk::Label&>(*test::widgetNamed<Gtk::EventBox>(*window_, "NewHead").get_child());
         require(head.get_text() != "News unavailable", "the news did not load");
+    }
+
+    // Keys typed through the X server into the middle of 8 MiB of notes, as a
+    // keyboard would: each keystroke is an edit of the notes.
+    void typeIntoNotes()
+    {
+        recorder_.startScenario("typing into 8 MiB of notes");
+        auto& notes = test::widgetNamed<Gtk::TextView>(*window_, "txtNotes");
+        {
+            const stalls::Scope scope("bench: click into the notes");
+            notes.grab_focus();
+        }
+        spinFor(200ms);
+        auto buffer = notes.get_buffer();
+        require(buffer->get_line_count() >= 10'000, "the notes were not all in the box (" + std::to_string(buffer->get_line_count()) + " lines)");
+        buffer->place_cursor(buffer->get_iter_at_line(5'000));
+        spinFor(200ms);
+        for (int i = 0; i < std::min(rounds_, 10); ++i) {
+            const stalls::Scope scope("bench: keys typed");
+            require(test::pressKeysOnScreen({GDK_KEY_a, GDK_KEY_b, GDK_KEY_Return, GDK_KEY_BackSpace}),
+                    "the display takes no keys");
+        }
+        spinFor(300ms);
+        require(window_->notesText().find("Note 05000") != std::string::npos, "the notes lost their text");
     }
 
     void resizeMaximized()

@@ -148,9 +148,9 @@ NotesText::NotesText(std::string stored)
     unedited_ = std::move(stored);
 }
 
-std::string_view NotesText::opening(std::size_t maxBytes) const
+std::string_view NotesText::opening(std::size_t maxBytes, std::size_t from) const
 {
-    const std::string_view all = display_;
+    const std::string_view all = std::string_view(display_).substr(std::min(from, display_.size()));
     if (all.size() <= maxBytes)
         return all;
     const std::size_t lastBreak = all.substr(0, maxBytes).rfind('\n');
@@ -163,6 +163,8 @@ std::string_view NotesText::opening(std::size_t maxBytes) const
             break;
         end = next;
     }
+    if (end == 0 && !all.empty()) // never stuck: at least one character
+        end = std::max<std::size_t>(1, utf8::sequenceLength(all, 0));
     return all.substr(0, end);
 }
 

@@ -9,6 +9,9 @@ namespace {
 // How long after loading long notes the box gets the whole text, unless the
 // user reaches for it first: by then the window shows its first page.
 constexpr unsigned kWholeNotesDelayMs = 2000;
+// The rest follows in pieces of about this size, each a couple of
+// milliseconds of the main loop's time.
+constexpr std::size_t kNotesPieceBytes = 256 * 1024;
 
 Glib::RefPtr<Gtk::TextBuffer> bufferWith(std::string_view text)
 {
@@ -71,8 +74,8 @@ void NotesView::load(std::string stored)
 // as an edit. Long notes come in two steps: the box lays out all of its text
 // in the background, seconds of work for the longest notes, which would
 // compete with the window's first page. So it first gets the opening (all it
-// shows before any scrolling), read-only, and the whole text a moment later
-// or as soon as the user reaches for it.
+// shows before any scrolling), read-only, and the rest a moment later or as
+// soon as the user reaches for it.
 void NotesView::load(NotesText notes)
 {
     notes_ = std::move(notes);
@@ -82,11 +85,14 @@ void NotesView::load(NotesText notes)
         attach(bufferWith(notes_.display()));
         return;
     }
-    attach(bufferWith(notes_.opening(kNotesShownAtOnceBytes)));
+    const std::string_view opening = notes_.opening(kNotesShownAtOnceBytes);
+    attach(bufferWith(opening));
+    shownBytes_ = opening.size();
     txtNotes_.set_editable(false);
     wholeTextLater_ = Glib::signal_timeout().connect(
         [this] {
-            showWholeText();
+            wholeTextLater_ = Glib::signal_idle().connect(
+                [this] { return !appendToTheBox(kNotesPieceBytes); }, Glib::PRIORITY_LOW);
             return false;
         },
         kWholeNotesDelayMs, Glib::PRIORITY_LOW);
@@ -94,12 +100,31 @@ void NotesView::load(NotesText notes)
 
 void NotesView::showWholeText()
 {
-    if (wholeTextShown_)
-        return;
-    wholeTextShown_ = true;
     wholeTextLater_.disconnect();
-    attach(bufferWith(notes_.display()));
-    txtNotes_.set_editable(true);
+    (void)appendToTheBox(std::string::npos);
+}
+
+// The rest goes to the end of the box's own buffer, a piece at a time: giving
+// the box a new buffer with all of the text would have it lay out every line
+// at once on its next frame (seconds for the longest notes, the window
+// frozen), where text added to its buffer is laid out in the background.
+bool NotesView::appendToTheBox(std::size_t maxBytes)
+{
+    if (wholeTextShown_)
+        return true;
+    const std::string_view piece = notes_.opening(maxBytes, shownBytes_);
+    auto buffer = txtNotes_.get_buffer();
+    inserts_.block();
+    erases_.block();
+    buffer->insert(buffer->end(), piece.data(), piece.data() + piece.size());
+    buffer->set_modified(false);
+    inserts_.unblock();
+    erases_.unblock();
+    shownBytes_ += piece.size();
+    wholeTextShown_ = shownBytes_ >= notes_.display().size();
+    if (wholeTextShown_)
+        txtNotes_.set_editable(true);
+    return wholeTextShown_;
 }
 
 bool NotesView::wholeTextFirst()

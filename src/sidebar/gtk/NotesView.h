@@ -44,6 +44,8 @@ private:
     void takeEditsOf(const Glib::RefPtr<Gtk::TextBuffer>& buffer);
     void attach(const Glib::RefPtr<Gtk::TextBuffer>& buffer);
     bool wholeTextFirst();
+    // True once the whole text is in the box.
+    bool appendToTheBox(std::size_t maxBytes);
 
     Gtk::Layout frame_;
     Gtk::Label heading_{"Notes:"};
@@ -53,6 +55,7 @@ private:
     sigc::connection inserts_;
     sigc::connection erases_;
     bool wholeTextShown_ = true;
+    std::size_t shownBytes_ = 0; // of notes_.display(), while only its start is in the box
     sigc::connection wholeTextLater_;
 };
 

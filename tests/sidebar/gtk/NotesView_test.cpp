@@ -128,5 +128,29 @@ TEST_F(NotesViewTest, LongNotesTakeNoEditFromLoadingAndKeysLandWhereTheyAreTyped
     EXPECT_TRUE(notes_.stored() == expected);
 }
 
+// Left alone, the rest of long notes follows the opening on its own, piece by
+// piece into the box's own buffer: a new buffer with all of the text would
+// have the box lay out every line on its next frame, freezing the window for
+// seconds with the longest notes. The box takes no keys until all is there.
+TEST_F(NotesViewTest, TheRestOfLongNotesFollowsIntoTheSameBufferWithoutAnEdit)
+{
+    std::string file;
+    for (int i = 0; file.size() < 1'500'000; ++i)
+        file += "Line " + std::to_string(i) + " of long notes, caf\xC3\xA9 \xF0\x9F\x93\x9D\r\n";
+    file += "The last line";
+    notes_.load(file);
+    const Glib::RefPtr<Gtk::TextBuffer> opening = box().get_buffer();
+    EXPECT_LT(boxText().size(), file.size());
+    EXPECT_FALSE(box().get_editable());
+
+    const std::string whole = NotesText(file).display();
+    ASSERT_TRUE(waitFor([&] { return boxText().size() == whole.size(); }, 10s));
+    EXPECT_EQ(box().get_buffer(), opening);
+    EXPECT_TRUE(boxText() == whole);
+    EXPECT_TRUE(box().get_editable());
+    EXPECT_FALSE(notes_.edited());
+    EXPECT_TRUE(notes_.stored() == file);
+}
+
 } // namespace
 } // namespace zelvo::test
