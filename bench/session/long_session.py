@@ -49,6 +49,9 @@ from zelvo_e2e.driver import check, do_action, mouse_at, showing, text_of, wait_
 # Goals (docs/PERFORMANCE.md); reported, never asserted.
 GOAL_PSS_RATIO = 1.15
 GOAL_PRIVATE_GROWTH_MIB = 20
+# The save thread starts with the first save (a Magic Bookmark, say) and lives
+# as long as the window.
+FIRST_USE_THREADS = ("zelvo save",)
 
 FULL = {"loads": 300, "news": 200, "splits": 100, "magic": 200, "days": 2, "baseline_loads": 10,
         "every": 25, "settle": 10.0}
@@ -424,9 +427,14 @@ def report(r):
         f"{verdict(growth <= GOAL_PRIVATE_GROWTH_MIB)}")
     log(f"processes: {first['processes']} after the first load, {final['processes']} at the end "
         f"{verdict(first['processes'] == final['processes'])}")
-    for what in ("fds", "threads"):
+    # Threads the window starts on first use and keeps: not a leak.
+    started_later = sum(max(0, final["thread_names"].get(name, 0) - first["thread_names"].get(name, 0))
+                        for name in FIRST_USE_THREADS)
+    for what, allowed in (("fds", 0), ("threads", started_later)):
         log(f"window {what}: {first[what]} after the first load, {base[what]} after "
-            f"{r['sizes']['baseline_loads']}, {final[what]} at the end {verdict(final[what] <= first[what])}")
+            f"{r['sizes']['baseline_loads']}, {final[what]} at the end"
+            f"{f' ({allowed} started on first use)' if allowed else ''} "
+            f"{verdict(final[what] <= first[what] + allowed)}")
     for what in ("thread_names", "fd_kinds"):
         changed = {k: (first[what].get(k, 0), final[what].get(k, 0))
                    for k in set(first[what]) | set(final[what]) if first[what].get(k, 0) != final[what].get(k, 0)}

@@ -327,7 +327,8 @@ private:
         }
         spinFor(200ms);
         auto buffer = notes.get_buffer();
-        require(buffer->get_line_count() >= 10'000, "the notes were not all in the box (" + std::to_string(buffer->get_line_count()) + " lines)");
+        require(buffer->get_line_count() >= 10'000,
+                "the notes were not all in the box (" + std::to_string(buffer->get_line_count()) + " lines)");
         buffer->place_cursor(buffer->get_iter_at_line(5'000));
         spinFor(200ms);
         for (int i = 0; i < std::min(rounds_, 10); ++i) {

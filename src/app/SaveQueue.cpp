@@ -1,5 +1,7 @@
 #include "app/SaveQueue.h"
 
+#include "base/ThreadName.h"
+
 #include <utility>
 
 namespace zelvo {
@@ -53,6 +55,7 @@ void SaveQueue::finish()
 
 void SaveQueue::run()
 {
+    nameThisThread("zelvo save");
     std::unique_lock lock(mutex_);
     for (;;) {
         changed_.wait(lock, [this] { return waiting_ || stopping_; });

@@ -1,5 +1,7 @@
 #include "sidebar/MemorySampler.h"
 
+#include "base/ThreadName.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -23,6 +25,7 @@ MemorySampler::~MemorySampler()
 
 void MemorySampler::run(std::string path)
 {
+    nameThisThread("zelvo meter");
     MemoryStatusReader reader(std::move(path));
     std::optional<MemoryMeterView> shown;
     // Ticks keep to a fixed schedule, so a slow read does not stretch the period.

@@ -1,5 +1,7 @@
 #include "ui/StallWatch.h"
 
+#include "base/ThreadName.h"
+
 #include <glib-unix.h>
 #include <gtk/gtk.h>
 
@@ -66,6 +68,7 @@ int samplerSignal()
 
 void runSampler()
 {
+    nameThisThread("zelvo stalls");
     for (;;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(4));
         if (!gInIteration.load())

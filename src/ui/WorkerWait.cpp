@@ -1,5 +1,7 @@
 #include "ui/WorkerWait.h"
 
+#include "base/ThreadName.h"
+
 #include <glib.h>
 
 #include <atomic>
@@ -13,6 +15,7 @@ void runOnWorkerAndWait(const std::function<void()>& work)
     std::atomic<bool> done{false};
     GMainContext* context = g_main_context_default();
     std::thread worker([&] {
+        nameThisThread("zelvo worker");
         try {
             work();
         } catch (...) {

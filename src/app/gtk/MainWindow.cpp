@@ -2,6 +2,7 @@
 
 #include "app/gtk/AppServices.h"
 #include "base/StallMonitor.h"
+#include "base/ThreadName.h"
 #include "base/TwipsToPixels.h"
 #include "bookmarks/gtk/BookmarkBarView.h"
 #include "bookmarks/gtk/MagicBookmarksView.h"
@@ -38,10 +39,9 @@ constexpr auto kPendingEventsBudget = std::chrono::milliseconds(50);
 
 struct MainWindow::Widgets {
     Widgets(MainWindow& window, const std::string& homePage, Pane& topPane)
-        : top(topPane), bottom(window, PaneId::Bottom, homePage), bm1(window, PaneId::Top),
-          bm2(window, PaneId::Bottom), magic(window), news(window), gadgets(window), status(window),
-          webstatus(window.engine().fetcher()), webBrowser1(window.engine().fetcher()),
-          webFeeds(window.engine().fetcher())
+        : top(topPane), bottom(window, PaneId::Bottom, homePage), bm1(window, PaneId::Top), bm2(window, PaneId::Bottom),
+          magic(window), news(window), gadgets(window), status(window), webstatus(window.engine().fetcher()),
+          webBrowser1(window.engine().fetcher()), webFeeds(window.engine().fetcher())
     {
     }
 
@@ -79,7 +79,11 @@ struct MainWindow::Widgets {
 
 MainWindow::MainWindow(AppServices& services, std::vector<std::string> startAddresses)
     : services_(services), settings_(SettingsFile(services.configDir).load()), store_(DataDirectory(services.dataDir)),
-      startData_(std::async(std::launch::async, [store = store_] { return readStartData(store); })),
+      startData_(std::async(std::launch::async,
+                            [store = store_] {
+                                nameThisThread("zelvo start");
+                                return readStartData(store);
+                            })),
       layout_([this] { return outerSizeTwips(); }), startAddresses_(std::move(startAddresses))
 {
     set_title("Zelvo");

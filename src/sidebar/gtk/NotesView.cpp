@@ -91,8 +91,8 @@ void NotesView::load(NotesText notes)
     txtNotes_.set_editable(false);
     wholeTextLater_ = Glib::signal_timeout().connect(
         [this] {
-            wholeTextLater_ = Glib::signal_idle().connect(
-                [this] { return !appendToTheBox(kNotesPieceBytes); }, Glib::PRIORITY_LOW);
+            wholeTextLater_ =
+                Glib::signal_idle().connect([this] { return !appendToTheBox(kNotesPieceBytes); }, Glib::PRIORITY_LOW);
             return false;
         },
         kWholeNotesDelayMs, Glib::PRIORITY_LOW);
