@@ -1,8 +1,10 @@
 #include "sidebar/gtk/SidebarWidgets.h"
 
+#include "base/StallMonitor.h"
 #include "ui/Styles.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace zelvo {
 
@@ -233,6 +235,7 @@ bool SearchPicture::on_draw(const Cairo::RefPtr<Cairo::Context>& cr)
 void StretchedPicture::setPicture(Glib::RefPtr<Gdk::Pixbuf> picture)
 {
     picture_ = std::move(picture);
+    scaled_.reset();
     queue_draw();
 }
 
@@ -244,22 +247,26 @@ void StretchedPicture::setKeepProportions(bool keep)
 
 bool StretchedPicture::on_draw(const Cairo::RefPtr<Cairo::Context>& cr)
 {
-    const double width = get_allocated_width();
-    const double height = get_allocated_height();
+    const stalls::Scope scope("a picture drawn");
+    const int width = get_allocated_width();
+    const int height = get_allocated_height();
     if (picture_ && width > 2 && height > 2 && picture_->get_width() > 0 && picture_->get_height() > 0) {
-        double scaleX = (width - 2) / picture_->get_width();
-        double scaleY = (height - 2) / picture_->get_height();
-        if (keepProportions_)
-            scaleX = scaleY = std::min(scaleX, scaleY);
-        cr->save();
-        cr->rectangle(1, 1, width - 2, height - 2);
-        cr->clip();
-        cr->translate(1 + (width - 2 - picture_->get_width() * scaleX) / 2,
-                      1 + (height - 2 - picture_->get_height() * scaleY) / 2);
-        cr->scale(scaleX, scaleY);
-        Gdk::Cairo::set_source_pixbuf(cr, picture_, 0, 0);
-        cr->paint();
-        cr->restore();
+        const int roomX = width - 2;
+        const int roomY = height - 2;
+        int drawnX = roomX;
+        int drawnY = roomY;
+        if (keepProportions_) {
+            const double scale =
+                std::min(double(roomX) / picture_->get_width(), double(roomY) / picture_->get_height());
+            drawnX = std::clamp(int(std::lround(picture_->get_width() * scale)), 1, roomX);
+            drawnY = std::clamp(int(std::lround(picture_->get_height() * scale)), 1, roomY);
+        }
+        if (!scaled_ || scaled_->get_width() != drawnX || scaled_->get_height() != drawnY)
+            scaled_ = picture_->scale_simple(drawnX, drawnY, Gdk::INTERP_BILINEAR);
+        if (scaled_) {
+            Gdk::Cairo::set_source_pixbuf(cr, scaled_, 1 + (roomX - drawnX) / 2, 1 + (roomY - drawnY) / 2);
+            cr->paint();
+        }
     }
     strokeBorder(cr, width, height);
     return true;

@@ -107,6 +107,10 @@ protected:
 private:
     Glib::RefPtr<Gdk::Pixbuf> picture_;
     bool keepProportions_ = false;
+    // The picture at the size it is drawn, made at the first draw at that
+    // size: scaling the whole picture at every draw cost 2-12 ms of each
+    // frame that showed it (a split, the sidebar opening, a resize).
+    Glib::RefPtr<Gdk::Pixbuf> scaled_;
 };
 
 } // namespace zelvo

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 
 namespace zelvo::test {
@@ -533,6 +534,45 @@ TEST_F(GadgetsViewTest, ClockShowsTheTimeAndDate)
     auto& date = widgetNamed<Gtk::Label>(gadgets->clockFrame(), "LabelDate");
     EXPECT_NE(date.get_text(), "LabelDate");
     EXPECT_FALSE(date.get_tooltip_text().empty());
+}
+
+// The picture is scaled once for the size it is drawn at: a new picture and
+// a new size must each be drawn anew, never the scaled copy of before.
+class StretchedPictureTest : public GuiTest {};
+
+TEST_F(StretchedPictureTest, ANewPictureAndANewSizeAreDrawnNotTheOldCopy)
+{
+    const auto filled = [](guint32 rgba) {
+        auto pixbuf = Gdk::Pixbuf::create(Gdk::COLORSPACE_RGB, false, 8, 400, 300);
+        pixbuf->fill(rgba);
+        return pixbuf;
+    };
+    const auto drawnAt = [](StretchedPicture& picture, int x, int y) {
+        const Glib::RefPtr<Gdk::Pixbuf> drawn = drawnPixels(picture);
+        if (!drawn || x >= drawn->get_width() || y >= drawn->get_height())
+            return std::string("nothing");
+        const guint8* p = drawn->get_pixels() + y * drawn->get_rowstride() + x * drawn->get_n_channels();
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%02x%02x%02x", p[0], p[1], p[2]);
+        return std::string(hex);
+    };
+    Gtk::Window window;
+    StretchedPicture picture;
+    picture.set_size_request(160, 120);
+    window.add(picture);
+    picture.setPicture(filled(0xcc3333ff));
+    window.show_all();
+    ASSERT_TRUE(waitFor([&] { return drawnAt(picture, 80, 60) == "cc3333"; }, 5s));
+
+    picture.setPicture(filled(0x33cc33ff));
+    EXPECT_TRUE(waitFor([&] { return drawnAt(picture, 80, 60) == "33cc33"; }, 5s)) << drawnAt(picture, 80, 60);
+
+    // Grown, the picture fills the new room up to the border, not the old size.
+    window.resize(320, 240);
+    picture.set_size_request(320, 240);
+    EXPECT_TRUE(
+        waitFor([&] { return picture.get_allocated_width() >= 320 && drawnAt(picture, 300, 220) == "33cc33"; }, 5s))
+        << drawnAt(picture, 300, 220);
 }
 
 } // namespace
