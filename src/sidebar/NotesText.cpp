@@ -148,9 +148,9 @@ NotesText::NotesText(std::string stored)
     unedited_ = std::move(stored);
 }
 
-std::string_view NotesText::opening(std::size_t maxBytes, std::size_t from) const
+std::string_view NotesText::opening(std::size_t maxBytes) const
 {
-    const std::string_view all = std::string_view(display_).substr(std::min(from, display_.size()));
+    const std::string_view all = display_;
     if (all.size() <= maxBytes)
         return all;
     const std::size_t lastBreak = all.substr(0, maxBytes).rfind('\n');
@@ -163,9 +163,18 @@ std::string_view NotesText::opening(std::size_t maxBytes, std::size_t from) cons
             break;
         end = next;
     }
-    if (end == 0 && !all.empty()) // never stuck: at least one character
-        end = std::max<std::size_t>(1, utf8::sequenceLength(all, 0));
     return all.substr(0, end);
+}
+
+std::string_view NotesText::lines(std::size_t from, std::size_t maxBytes) const
+{
+    const std::string_view rest = std::string_view(display_).substr(std::min(from, display_.size()));
+    if (rest.size() <= maxBytes)
+        return rest;
+    if (const std::size_t lastBreak = rest.substr(0, maxBytes).rfind('\n'); lastBreak != std::string_view::npos)
+        return rest.substr(0, lastBreak + 1);
+    const std::size_t lineEnd = rest.find('\n', maxBytes);
+    return lineEnd == std::string_view::npos ? rest : rest.substr(0, lineEnd + 1);
 }
 
 // From whichever known place is nearest: the start, the last edit or the end.

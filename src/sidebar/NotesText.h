@@ -26,10 +26,14 @@ public:
     // The text of the box. As loaded, every CR LF, lone CR and lone LF is one
     // LF; a CR put into the box later stays there, as the box keeps it.
     const std::string& display() const { return display_; }
-    // The start of display(), or of its rest from byte `from` (the end of an
-    // earlier part): at most maxBytes, ending after a line break where there
-    // is one in that stretch, and never inside a character.
-    std::string_view opening(std::size_t maxBytes, std::size_t from = 0) const;
+    // The start of display(): at most maxBytes, ending after a line break
+    // where there is one in that stretch, and never inside a character.
+    std::string_view opening(std::size_t maxBytes) const;
+    // Whole lines of display() from byte `from` (the end of an earlier part):
+    // as many as fit in maxBytes, but at least one however long. A line laid
+    // out again each time a piece of it arrives would cost its whole length
+    // every time.
+    std::string_view lines(std::size_t from, std::size_t maxBytes) const;
 
     // One edit of the box: `text` put in at `at`, or the stretch [from, to)
     // taken out. Positions count characters of display(), as the box does;

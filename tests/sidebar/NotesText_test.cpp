@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
+#include <vector>
 
 namespace zelvo {
 namespace {
@@ -49,6 +51,37 @@ TEST(NotesText, OpeningEndsAfterALineBreakAndNeverInsideACharacter)
     };
     for (const auto& c : cases)
         EXPECT_EQ(NotesText(c.stored).opening(c.maxBytes), c.opening) << c.stored << " / " << c.maxBytes;
+}
+
+// The rest of long notes follows in pieces of whole lines: a line split over
+// two pieces would be laid out again in full when its second part arrives.
+TEST(NotesText, PiecesOfTheRestAreWholeLinesAndCoverItExactly)
+{
+    const std::string longLine(5000, 'a');
+    struct Case {
+        std::string stored;
+        std::size_t from;
+        std::size_t maxBytes;
+        std::vector<std::string> pieces;
+    };
+    const Case cases[] = {
+        {"one\r\ntwo\r\nthree", 0, 9, {"one\ntwo\n", "three"}},
+        {"one\r\ntwo\r\nthree", 4, 100, {"two\nthree"}},
+        {"ab\r\n" + longLine + "\r\ncd", 0, 100, {"ab\n", longLine + "\n", "cd"}},
+        {"caf\xC3\xA9 " + longLine, 0, 10, {"caf\xC3\xA9 " + longLine}},
+        {"", 0, 10, {}},
+    };
+    for (const Case& c : cases) {
+        const NotesText notes(c.stored);
+        std::vector<std::string> pieces;
+        for (std::size_t at = c.from; at < notes.display().size();) {
+            const std::string_view piece = notes.lines(at, c.maxBytes);
+            ASSERT_FALSE(piece.empty());
+            pieces.emplace_back(piece);
+            at += piece.size();
+        }
+        EXPECT_EQ(pieces, c.pieces) << c.stored.substr(0, 40);
+    }
 }
 
 TEST(NotesText, AnEditKeepsTheLineBreaksItDidNotTouch)

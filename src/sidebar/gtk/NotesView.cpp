@@ -112,7 +112,7 @@ bool NotesView::appendToTheBox(std::size_t maxBytes)
 {
     if (wholeTextShown_)
         return true;
-    const std::string_view piece = notes_.opening(maxBytes, shownBytes_);
+    const std::string_view piece = notes_.lines(shownBytes_, maxBytes);
     auto buffer = txtNotes_.get_buffer();
     inserts_.block();
     erases_.block();
