@@ -174,7 +174,13 @@ std::string_view NotesText::lines(std::size_t from, std::size_t maxBytes) const
     if (const std::size_t lastBreak = rest.substr(0, maxBytes).rfind('\n'); lastBreak != std::string_view::npos)
         return rest.substr(0, lastBreak + 1);
     const std::size_t lineEnd = rest.find('\n', maxBytes);
-    return lineEnd == std::string_view::npos ? rest : rest.substr(0, lineEnd + 1);
+    if (lineEnd == std::string_view::npos)
+        return rest;
+    // Text added right after a line has that line laid out again: the short
+    // lines after a long one come with it.
+    const std::string_view after = rest.substr(lineEnd + 1);
+    const std::size_t following = after.size() <= maxBytes ? after.size() : after.substr(0, maxBytes).rfind('\n') + 1;
+    return rest.substr(0, lineEnd + 1 + following);
 }
 
 // From whichever known place is nearest: the start, the last edit or the end.

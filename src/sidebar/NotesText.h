@@ -30,9 +30,9 @@ public:
     // where there is one in that stretch, and never inside a character.
     std::string_view opening(std::size_t maxBytes) const;
     // Whole lines of display() from byte `from` (the end of an earlier part):
-    // as many as fit in maxBytes, but at least one however long. A line laid
-    // out again each time a piece of it arrives would cost its whole length
-    // every time.
+    // as many as fit in maxBytes, but at least one however long, and then as
+    // many more as fit in maxBytes. A long line is laid out again in full
+    // when a piece of it, or text right after it, arrives later.
     std::string_view lines(std::size_t from, std::size_t maxBytes) const;
 
     // One edit of the box: `text` put in at `at`, or the stretch [from, to)

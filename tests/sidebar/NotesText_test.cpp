@@ -67,7 +67,8 @@ TEST(NotesText, PiecesOfTheRestAreWholeLinesAndCoverItExactly)
     const Case cases[] = {
         {"one\r\ntwo\r\nthree", 0, 9, {"one\ntwo\n", "three"}},
         {"one\r\ntwo\r\nthree", 4, 100, {"two\nthree"}},
-        {"ab\r\n" + longLine + "\r\ncd", 0, 100, {"ab\n", longLine + "\n", "cd"}},
+        {"ab\r\n" + longLine + "\r\ncd", 0, 100, {"ab\n", longLine + "\ncd"}},
+        {longLine + "\r\n" + longLine + "\r\nef\r\ngh", 0, 100, {longLine + "\n", longLine + "\nef\ngh"}},
         {"caf\xC3\xA9 " + longLine, 0, 10, {"caf\xC3\xA9 " + longLine}},
         {"", 0, 10, {}},
     };
