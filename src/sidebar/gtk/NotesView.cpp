@@ -70,8 +70,8 @@ void NotesView::load(std::string stored)
 }
 
 // The text goes into a buffer of its own before the box shows it: filling the
-// box's own buffer would have the box follow every step, and its edits
-// handlers take the filling for an edit. Long notes come in two steps: the box lays out all of its text
+// box's own buffer would have the box follow every step, and its edit
+// handlers would take the filling for an edit. Long notes come in two steps: the box lays out all of its text
 // in the background, seconds of work for the longest notes, which would
 // compete with the window's first page. So it first gets the opening (all it
 // shows before any scrolling), read-only, and the rest a moment later or as
