@@ -250,6 +250,7 @@ int runZelvo(int argc, char** argv)
         return 2;
     case CommandLine::Action::Run: break;
     }
+    engine::EngineContext::preloadSoftwareRenderer();
     if (!line.ignored.empty())
         std::cerr << IgnoredAddressesNotice(program, line.ignored);
     std::error_code error;

@@ -9,7 +9,10 @@
 
 #include <webkit2/webkit2.h>
 
+#include <dlfcn.h>
 #include <unistd.h>
+
+#include <thread>
 
 namespace zelvo::engine {
 
@@ -117,6 +120,18 @@ std::filesystem::path xdgDir(const char* base)
 EnginePaths EnginePaths::fromEnvironment()
 {
     return {xdgDir(g_get_user_data_dir()), xdgDir(g_get_user_cache_dir())};
+}
+
+// WebKit sets up EGL in the window process when the context is made, and with
+// no GPU Mesa's software driver comes with LLVM: about 40 of the context's
+// 70 ms, on the first page's path. Loaded here, it is already there by then.
+// Never unloaded: WebKit keeps it for the rest of the run anyway.
+void EngineContext::preloadSoftwareRenderer()
+{
+    if (accelerationPolicy() != WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER
+        || !g_file_test(ZELVO_SOFTWARE_GL_DRIVER, G_FILE_TEST_IS_REGULAR))
+        return;
+    std::thread([] { (void)dlopen(ZELVO_SOFTWARE_GL_DRIVER, RTLD_NOW | RTLD_LOCAL); }).detach();
 }
 
 EngineContext::EngineContext() : EngineContext(EnginePaths::fromEnvironment()) {}

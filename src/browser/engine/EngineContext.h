@@ -40,6 +40,12 @@ struct EnginePaths {
 // owns the one HTTP session (fetcher()) of the hidden controls and the feeds.
 class EngineContext {
 public:
+    // Starts loading the graphics driver WebKit will load when the context is
+    // made, on a thread of its own, so that it loads while the toolkit starts
+    // and the splash shows. Only where pages render in software, the one case
+    // where the driver is known in advance. Call it first thing.
+    static void preloadSoftwareRenderer();
+
     EngineContext(); // paths from the environment
     explicit EngineContext(EnginePaths paths);
     ~EngineContext();
