@@ -162,8 +162,10 @@ namespace {
 // every 30 s: over a day of heavy pages a pane's process reached 400-600 MB and
 // the whole program twice what it held after its first pages. Giving back
 // what is not needed from 256 MB on, and everything it can from 512 MB,
-// checked every 5 s, keeps it near its first size. Giving back means dropping
-// caches, collecting garbage and returning freed memory; what is on show stays.
+// still checked every 30 s, keeps it near its first size. Giving back means
+// dropping caches, collecting garbage and returning freed memory; what is on
+// show stays. Each check reads the process's whole memory map (10-15 ms): a
+// shorter interval costs an idle window, a longer one let a busy session grow.
 Owned<WebKitMemoryPressureSettings, webkit_memory_pressure_settings_free> webPageMemoryLimits()
 {
     Owned<WebKitMemoryPressureSettings, webkit_memory_pressure_settings_free> limits(
