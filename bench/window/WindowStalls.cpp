@@ -22,6 +22,7 @@
 #include "support/WidgetEvents.h"
 #include "ui/StallWatch.h"
 
+#include <gdk/gdkx.h>
 #include <gtkmm.h>
 
 #include <algorithm>
@@ -33,6 +34,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -342,17 +344,51 @@ private:
 
     void resizeMaximized()
     {
+        // Only a window manager maximizes and restores. Where none manages the
+        // display (one that died, or never took the screen), the scenario still
+        // runs: the program then resizes the window itself between the same two
+        // sizes, which costs the window the same relayout.
+        const int maximizedWidth = window_->get_allocated_width();
+        window_->unmaximize();
+        if (!waitFor([&] { return window_->get_allocated_width() != maximizedWidth; }, 10s)) {
+            std::fprintf(stderr,
+                         "WindowStalls_bench: the window manager (%s) did not restore the window from %d x %d; "
+                         "the program resizes it instead\n",
+                         gdk_x11_screen_get_window_manager_name(window_->get_screen()->gobj()),
+                         window_->get_allocated_width(), window_->get_allocated_height());
+            resizeFromProgram();
+            return;
+        }
+        window_->maximize();
+        require(waitFor([&] { return window_->get_allocated_width() == maximizedWidth; }, 10s),
+                "the window did not get its maximized size back");
+        spinFor(300ms);
         recorder_.startScenario("resize of the maximized window");
         for (int i = 0; i < rounds_; ++i) {
-            const int maximizedWidth = window_->get_allocated_width();
             window_->unmaximize();
-            require(waitFor([&] { return window_->get_allocated_width() != maximizedWidth; }, 5s),
+            require(waitFor([&] { return window_->get_allocated_width() != maximizedWidth; }, 10s),
                     "the window did not leave its maximized size");
             spinFor(300ms);
             window_->maximize();
-            require(waitFor([&] { return window_->get_allocated_width() == maximizedWidth; }, 5s),
+            require(waitFor([&] { return window_->get_allocated_width() == maximizedWidth; }, 10s),
                     "the window did not get its maximized size back");
             spinFor(300ms);
+        }
+    }
+
+    void resizeFromProgram()
+    {
+        recorder_.startScenario("resize of the window (by the program: no window manager)");
+        const auto screen = window_->get_screen();
+        const int fullWidth = screen->get_width();
+        const int fullHeight = screen->get_height();
+        for (int i = 0; i < rounds_; ++i) {
+            for (const auto& [width, height] : {std::pair{fullWidth, fullHeight}, std::pair{1024, 768}}) {
+                window_->resize(width, height);
+                require(waitFor([&] { return window_->get_allocated_width() == width; }, 10s),
+                        "the window did not take the width " + std::to_string(width));
+                spinFor(300ms);
+            }
         }
     }
 
