@@ -2,9 +2,11 @@
 
 #include "sidebar/MemoryMeter.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <optional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -28,12 +30,20 @@ public:
 
 private:
     void run(std::string path);
+    void sample(MemoryStatusReader& reader);
+    void runOnTimer(MemoryStatusReader& reader);
+    void runOnClock(MemoryStatusReader& reader);
 
     const std::chrono::milliseconds period_;
     const Report report_;
-    std::mutex mutex_;
+    std::optional<MemoryMeterView> shown_; // the sampler thread's own
+    // A periodic kernel timer: the thread then only reads it, where a timed
+    // wait arms and cancels a timer on every tick (a quarter of the tick's
+    // cost on a virtual machine). -1 where none could be made.
+    int timer_ = -1;
+    std::atomic<bool> stopping_ = false;
+    std::mutex mutex_; // for the timed wait without a timer
     std::condition_variable wake_;
-    bool stopping_ = false;
     std::thread thread_; // last: starts once everything above exists
 };
 
