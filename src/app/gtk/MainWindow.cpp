@@ -19,6 +19,7 @@
 #include "ui/MainLoopWait.h"
 #include "ui/Mnemonic.h"
 #include "ui/Styles.h"
+#include "ui/WallClockTimer.h"
 #include "ui/WorkerWait.h"
 
 #include <algorithm>
@@ -28,9 +29,7 @@ namespace zelvo {
 
 namespace {
 
-constexpr int kClockMs = 1000;
 constexpr int kMemoryMeterMs = 100;
-constexpr int kSidebarTimerMs = 5000;
 // The start-up wait for the status page never blocks the program longer than this.
 constexpr auto kStatusPageWait = std::chrono::seconds(10);
 constexpr auto kPendingEventsBudget = std::chrono::milliseconds(50);
@@ -73,8 +72,8 @@ struct MainWindow::Widgets {
     std::array<Gtk::Layout*, kControlCount> parent{};
     std::array<std::optional<Control>, kControlCount> applied{};
 
-    sigc::connection clock;
-    sigc::connection sidebarTimer;
+    // The clock shows minutes: it is woken as each minute turns, not every second.
+    std::unique_ptr<ui::WallClockTimer> clock;
 };
 
 MainWindow::MainWindow(AppServices& services, std::vector<std::string> startAddresses)
@@ -114,8 +113,7 @@ MainWindow::MainWindow(AppServices& services, std::vector<std::string> startAddr
 
 MainWindow::~MainWindow()
 {
-    w_->clock.disconnect();
-    w_->sidebarTimer.disconnect();
+    w_->clock.reset();
 }
 
 void MainWindow::buildWidgets()
@@ -389,14 +387,13 @@ void MainWindow::OpenSidebar()
     hooks.loadSidebarContent = [this] { w_->news.LoadSidebarContent(); };
     layout_.OpenSidebar(hooks);
     applyLayout();
-    if (layout_.Timer1Enabled() && !w_->sidebarTimer.connected())
-        w_->sidebarTimer = Glib::signal_timeout().connect([] { return true; }, kSidebarTimerMs);
+    // The sidebar's timer (`Timer1Enabled`) only lets pending events run,
+    // which GTK's main loop does anyway: it gets no source of its own.
 }
 
 void MainWindow::CloseSidebar()
 {
     layout_.CloseSidebar();
-    w_->sidebarTimer.disconnect();
     applyLayout();
 }
 
@@ -501,12 +498,7 @@ void MainWindow::openAddresses(const std::vector<std::string>& addresses)
 
 void MainWindow::startTimers()
 {
-    w_->clock = Glib::signal_timeout().connect(
-        [this] {
-            w_->gadgets.ClockTick();
-            return true;
-        },
-        kClockMs);
+    w_->clock = std::make_unique<ui::WallClockTimer>(std::chrono::minutes(1), [this] { w_->gadgets.ClockTick(); });
     w_->gadgets.StartMemoryMeter(std::chrono::milliseconds(kMemoryMeterMs));
 }
 

@@ -17,7 +17,8 @@ public:
 
     Gtk::Widget& frame() { return frame8_; }
 
-    // `Timerclock`, every second (and once during the window's load).
+    // `Timerclock`: as each minute turns, when the system clock is set, and
+    // once during the window's load.
     void ClockTick();
 
 private:
