@@ -38,8 +38,8 @@ private:
     const Report report_;
     std::optional<MemoryMeterView> shown_; // the sampler thread's own
     // A periodic kernel timer: the thread then only reads it, where a timed
-    // wait arms and cancels a timer on every tick (a quarter of the tick's
-    // cost on a virtual machine). -1 where none could be made.
+    // wait arms and cancels a timer on every tick, which a virtual machine
+    // makes costly. -1 where none could be made.
     int timer_ = -1;
     std::atomic<bool> stopping_ = false;
     std::mutex mutex_; // for the timed wait without a timer
