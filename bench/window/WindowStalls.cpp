@@ -134,6 +134,7 @@ private:
         services_.addresses.donation = server_.base();
         services_.dataDir = dataDir_;
         services_.configDir = home_ / "config";
+        services_.cacheDir = home_ / "cache";
         services_.engine = &engine_;
         server_.route("/ZelvoStatus.htm",
                       test::LoopbackServer::Response{.body = "<html><body><P>123</P></body></html>"});
