@@ -27,4 +27,12 @@ void BM_MemoryMeterTickKeptOpen(benchmark::State& state)
 }
 BENCHMARK(BM_MemoryMeterTickKeptOpen);
 
+// A tick whose counters did not move: one sysinfo() call instead of the file.
+void BM_MemoryMeterCounters(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(zelvo::readMemoryCounters());
+}
+BENCHMARK(BM_MemoryMeterCounters);
+
 } // namespace

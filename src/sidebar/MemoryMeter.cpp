@@ -1,6 +1,7 @@
 #include "sidebar/MemoryMeter.h"
 
 #include <fcntl.h>
+#include <sys/sysinfo.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -125,6 +126,26 @@ std::optional<MemoryStatus> MemoryStatusReader::read()
         return std::nullopt;
     }
     return parseMeminfo(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
+}
+
+std::optional<MemoryCounters> readMemoryCounters()
+{
+    struct sysinfo info {};
+    if (::sysinfo(&info) != 0)
+        return std::nullopt;
+    const std::uint64_t unit = info.mem_unit == 0 ? 1 : info.mem_unit;
+    return MemoryCounters{info.freeram * unit, info.bufferram * unit, info.sharedram * unit};
+}
+
+bool MemoryReadGate::needsRead(const std::optional<MemoryCounters>& counters)
+{
+    if (!counters || !last_ || *counters != *last_ || skipped_ >= maxSkipped_) {
+        last_ = counters;
+        skipped_ = 0;
+        return true;
+    }
+    ++skipped_;
+    return false;
 }
 
 } // namespace zelvo

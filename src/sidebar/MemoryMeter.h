@@ -70,4 +70,37 @@ private:
     int fd_ = -1;
 };
 
+// The kernel's count of free pages, with the buffer and shared memory figures:
+// one sysinfo() call, where /proc/meminfo formats some fifty lines of text.
+// Memory that is taken or given back moves the free count; what /proc/meminfo
+// calls available can also move without it (a page cache page taken from a
+// processor's own list of free pages, which the count does not include), and
+// then moves the count soon after.
+struct MemoryCounters {
+    std::uint64_t freeBytes = 0;
+    std::uint64_t bufferBytes = 0;
+    std::uint64_t sharedBytes = 0;
+    bool operator==(const MemoryCounters&) const = default;
+};
+
+std::optional<MemoryCounters> readMemoryCounters();
+
+// Tick by tick, whether the meter needs the full reading: when the counters
+// moved or could not be had, when the last reading failed, and at least every
+// `maxSkipped + 1` ticks, which bounds how long a move the counters missed
+// stays off the meter.
+class MemoryReadGate {
+public:
+    explicit MemoryReadGate(int maxSkipped = 9) : maxSkipped_(maxSkipped) {}
+
+    bool needsRead(const std::optional<MemoryCounters>& counters);
+    // The reading it let through failed: the next tick reads again.
+    void readFailed() { last_.reset(); }
+
+private:
+    int maxSkipped_;
+    int skipped_ = 0;
+    std::optional<MemoryCounters> last_;
+};
+
 } // namespace zelvo

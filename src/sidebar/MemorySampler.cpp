@@ -32,9 +32,10 @@ int periodicTimer(std::chrono::milliseconds period)
 
 } // namespace
 
-MemorySampler::MemorySampler(std::chrono::milliseconds period, Report report, std::string path)
+MemorySampler::MemorySampler(std::chrono::milliseconds period, Report report, std::string path, Counters counters)
     : period_(std::max(period, std::chrono::milliseconds(1))), report_(std::move(report)),
-      timer_(periodicTimer(period_)), thread_([this, p = std::move(path)]() mutable { run(std::move(p)); })
+      counters_(std::move(counters)), timer_(periodicTimer(period_)),
+      thread_([this, p = std::move(path)]() mutable { run(std::move(p)); })
 {
 }
 
@@ -68,12 +69,17 @@ void MemorySampler::run(std::string path)
 
 void MemorySampler::sample(MemoryStatusReader& reader)
 {
-    if (const std::optional<MemoryStatus> status = reader.read()) {
-        MemoryMeterView view = memoryMeterView(*status);
-        if (view != shown_) {
-            shown_ = std::move(view);
-            report_(*status);
-        }
+    if (counters_ && !gate_.needsRead(counters_()))
+        return;
+    const std::optional<MemoryStatus> status = reader.read();
+    if (!status) {
+        gate_.readFailed();
+        return;
+    }
+    MemoryMeterView view = memoryMeterView(*status);
+    if (view != shown_) {
+        shown_ = std::move(view);
+        report_(*status);
     }
 }
 

@@ -17,12 +17,16 @@ namespace zelvo {
 // reading only when what the meter shows would change. On a quiet system the
 // window then sleeps between changes instead of waking ten times a second.
 // `report` runs on the sampler's thread; the first good reading is always
-// reported. A failed reading reports nothing.
+// reported. A failed reading reports nothing. With `counters`, a tick whose
+// counters did not move skips the file (see MemoryReadGate); without, every
+// tick reads it.
 class MemorySampler {
 public:
     using Report = std::function<void(const MemoryStatus&)>;
+    using Counters = std::function<std::optional<MemoryCounters>()>;
 
-    MemorySampler(std::chrono::milliseconds period, Report report, std::string path = "/proc/meminfo");
+    MemorySampler(std::chrono::milliseconds period, Report report, std::string path = "/proc/meminfo",
+                  Counters counters = {});
     // Stops the thread at once, even in the middle of a long period.
     ~MemorySampler();
     MemorySampler(const MemorySampler&) = delete;
@@ -36,6 +40,8 @@ private:
 
     const std::chrono::milliseconds period_;
     const Report report_;
+    const Counters counters_;
+    MemoryReadGate gate_; // the sampler thread's own
     std::optional<MemoryMeterView> shown_; // the sampler thread's own
     // A periodic kernel timer: the thread then only reads it, where a timed
     // wait arms and cancels a timer on every tick, which a virtual machine

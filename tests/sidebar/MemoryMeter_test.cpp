@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
+#include <vector>
 
 namespace zelvo {
 namespace {
@@ -124,6 +126,48 @@ TEST(MemoryMeter, AKeptReaderSeesEveryNewReading)
         ASSERT_TRUE(real);
         EXPECT_LE(real->availableBytes, real->totalBytes);
     }
+}
+
+TEST(MemoryMeter, TheGateReadsWhenTheCountersMoveAndAtLeastEveryFewTicks)
+{
+    const MemoryCounters a{1000, 10, 5};
+    const MemoryCounters b{1004, 10, 5};
+    const MemoryCounters c{1004, 10, 6};
+    struct Tick {
+        std::optional<MemoryCounters> counters;
+        bool failed = false; // the reading let through fails
+        bool read;
+    };
+    const std::vector<Tick> ticks = {
+        {a, false, true}, // the first tick always reads
+        {a, false, false}, {a, false, false},
+        {b, false, true}, // free memory moved
+        {c, false, true}, // shared memory moved
+        {c, false, false}, {std::nullopt, false, true}, // no counters: cannot tell
+        {c, false, true},  {c, false, false},
+        {a, true, true}, // moved, and the reading fails...
+        {a, false, true}, // ...so the next tick reads though nothing moved
+        {a, false, false}, {a, false, false},
+        {a, false, true}, // the third skipped tick in a row would be one too many
+        {a, false, false},
+    };
+    MemoryReadGate gate(2);
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        EXPECT_EQ(gate.needsRead(ticks[i].counters), ticks[i].read) << "tick " << i;
+        if (ticks[i].read && ticks[i].failed)
+            gate.readFailed();
+    }
+}
+
+TEST(MemoryMeter, TheSystemsCountersFitItsTotal)
+{
+    const auto counters = readMemoryCounters();
+    const auto status = readMemoryStatus();
+    ASSERT_TRUE(counters);
+    ASSERT_TRUE(status);
+    EXPECT_GT(counters->freeBytes, 0u);
+    EXPECT_LE(counters->freeBytes, status->totalBytes);
+    EXPECT_LE(counters->bufferBytes, status->totalBytes);
 }
 
 } // namespace

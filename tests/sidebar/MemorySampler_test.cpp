@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <future>
@@ -87,6 +88,44 @@ TEST(MemorySamplerTest, ReadsNothingUntilTheFileCanBeReadThenCarriesOn)
     test::writeFile(file, meminfo(2'000'000, 300'000));
     ASSERT_TRUE(reports.waitFor(1));
     EXPECT_EQ(reports.availableKb().front(), 300'000u);
+}
+
+// While the counters stay put a changed file waits for the tenth tick after
+// the last reading; when they move it is read at the next one. The file is
+// changed from the report itself, right after a reading, so the ticks count
+// exactly.
+TEST(MemorySamplerTest, SkipsTheFileWhileTheCountersStayPut)
+{
+    test::TempDir dir;
+    const auto file = dir / "meminfo";
+    test::writeFile(file, meminfo(2'000'000, 900'000));
+    std::atomic<std::uint64_t> free = 1;
+    std::atomic<int> ticks = 0;
+    std::vector<int> ticksAtReport; // the sampler thread's until it is gone
+    Reports reports;
+    const MemorySampler::Report sink = reports.sink();
+    {
+        MemorySampler sampler(
+            2ms,
+            [&](const MemoryStatus& status) {
+                ticksAtReport.push_back(ticks);
+                if (ticksAtReport.size() == 1)
+                    test::writeFile(file, meminfo(2'000'000, 500'000));
+                if (ticksAtReport.size() == 2) {
+                    test::writeFile(file, meminfo(2'000'000, 100'000));
+                    free = 2;
+                }
+                sink(status);
+            },
+            file.string(),
+            [&]() -> std::optional<MemoryCounters> {
+                ++ticks;
+                return MemoryCounters{free.load(), 0, 0};
+            });
+        ASSERT_TRUE(reports.waitFor(3));
+    }
+    EXPECT_EQ(reports.availableKb(), (std::vector<std::uint64_t>{900'000, 500'000, 100'000}));
+    EXPECT_EQ(ticksAtReport, (std::vector<int>{1, 11, 12}));
 }
 
 TEST(MemorySamplerTest, StopsAtOnceInTheMiddleOfALongPeriod)

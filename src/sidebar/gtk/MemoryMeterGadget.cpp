@@ -77,13 +77,16 @@ void MemoryMeterGadget::startSampling()
         return;
     // A reading that fails never arrives; the meter keeps what it showed. The
     // first good one always arrives, so a meter shown again is current at once.
-    memorySampler_ = std::make_unique<MemorySampler>(*period_, [this](const MemoryStatus& status) {
-        {
-            const std::lock_guard lock(memoryReadingMutex_);
-            memoryReading_ = status;
-        }
-        memoryReadingArrived_.emit();
-    });
+    memorySampler_ = std::make_unique<MemorySampler>(
+        *period_,
+        [this](const MemoryStatus& status) {
+            {
+                const std::lock_guard lock(memoryReadingMutex_);
+                memoryReading_ = status;
+            }
+            memoryReadingArrived_.emit();
+        },
+        "/proc/meminfo", readMemoryCounters);
 }
 
 // A figure or bar whose value is unchanged costs nothing; a changed one
