@@ -229,6 +229,10 @@ void MainWindow::applyLayout()
     for (std::size_t i = 0; i < kControlCount; ++i)
         applyControl(static_cast<ControlId>(i));
     w_->magic.ApplyEnableRule();
+    // What the layout means to show, not what GTK maps: before the first pass
+    // that fits the window, the bottom pane lies under the top one.
+    if (const auto panes = layout_.ReadPaneLayout(); panes && *panes != PaneLayout::TopOnly)
+        w_->bottom.shown();
 }
 
 // Pushes one control's model state to its widget, touching GTK only where
@@ -462,7 +466,8 @@ void MainWindow::RunLoadSequence()
     if (startAddresses_.size() > 1) {
         w.bottom.openTyped(startAddresses_[1]);
     } else {
-        w.bottom.browser().GoHome();
+        // Hidden until the user splits the window: its page loads then.
+        w.bottom.goHomeWhenShown();
         w.bottom.setAddressText(w.bottom.browser().LocationURL());
     }
     layout_.ShowSidebarOpener();

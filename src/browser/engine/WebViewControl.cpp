@@ -103,6 +103,7 @@ void WebViewControl::connectSignals()
 
 void WebViewControl::requestedLoad()
 {
+    homeWhenShown_ = false;
     pendingStart_ = true;
     pendingSince_ = std::chrono::steady_clock::now();
     crashed_ = false;
@@ -116,6 +117,17 @@ bool WebViewControl::Navigate(const std::string& address)
     requestedLoad();
     webkit_web_view_load_uri(view_, uri.c_str());
     return true;
+}
+
+void WebViewControl::GoHomeLater()
+{
+    homeWhenShown_ = true;
+}
+
+void WebViewControl::GoHomeIfLater()
+{
+    if (homeWhenShown_)
+        GoHome();
 }
 
 bool WebViewControl::GoHome()
@@ -143,6 +155,8 @@ bool WebViewControl::GoForward()
 
 bool WebViewControl::Refresh()
 {
+    if (homeWhenShown_)
+        return GoHome();
     if (crashed_) {
         // The dead page has nothing to reload; load its address anew.
         const std::string uri = crashedUri_;
@@ -177,6 +191,8 @@ bool WebViewControl::Busy() const
 
 std::string WebViewControl::LocationURL() const
 {
+    if (homeWhenShown_)
+        return NormalizeTypedAddress(homePage_);
     const char* uri = webkit_web_view_get_uri(view_);
     return uri ? uri : "";
 }
@@ -188,7 +204,7 @@ std::string WebViewControl::LocationName() const
 
 std::optional<std::string> WebViewControl::Document()
 {
-    if (LocationURL().empty())
+    if (homeWhenShown_ || LocationURL().empty())
         return std::nullopt;
     auto wait = std::make_shared<ScriptWait>();
     const OwnedObject<GCancellable> cancellable(g_cancellable_new());

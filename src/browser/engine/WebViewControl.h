@@ -68,6 +68,12 @@ public:
     // Showing the message of a page whose process ended; Refresh loads it again.
     bool crashed() const { return crashed_; }
 
+    // Remembers to load the home page until GoHomeIfLater: a pane nobody has
+    // looked at yet holds no page and no web process. Meanwhile LocationURL
+    // is the home page's address, and any other load replaces the wait.
+    void GoHomeLater();
+    void GoHomeIfLater();
+
     bool Navigate(const std::string& address) override;
     bool GoHome() override;
     bool GoBack() override;
@@ -130,6 +136,7 @@ private:
     std::string crashedUri_;
     unsigned crashPageId_ = 0;
     std::string homePage_;
+    bool homeWhenShown_ = false;
     std::chrono::milliseconds documentTimeout_{5000};
     // Asked to load, WebKit has not reported a start yet. Same-page jumps
     // never start a load, so this counts only for a short while.

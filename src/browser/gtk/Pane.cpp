@@ -72,6 +72,16 @@ BrowserControl& Pane::browser()
     return *browser_;
 }
 
+void Pane::goHomeWhenShown()
+{
+    browser_->GoHomeLater();
+}
+
+void Pane::shown()
+{
+    browser_->GoHomeIfLater();
+}
+
 std::string Pane::addressText() const
 {
     return const_cast<Gtk::ComboBoxText&>(address_).get_entry_text();

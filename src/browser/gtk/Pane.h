@@ -34,6 +34,9 @@ public:
     PaneId id() const { return id_; }
     BrowserControl& browser();
     engine::WebViewControl& webView() { return *browser_; }
+    // The home page, loaded when the window first shows this pane.
+    void goHomeWhenShown();
+    void shown();
 
     // The page with its prompt strip and find bar above and its downloads below.
     Gtk::Widget& browserWidget() { return frame_; }

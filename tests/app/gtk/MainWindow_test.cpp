@@ -1,3 +1,4 @@
+#include "browser/BrowserControl.h"
 #include "browser/gtk/Pane.h"
 #include "sidebar/NewsPage.h"
 #include "sidebar/NotesText.h"
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <string>
 
 namespace zelvo::test {
 namespace {
@@ -31,7 +34,8 @@ TEST_F(MainWindowLoad, FirstStartResetsTheNewsPageAndOpensTheSidebar)
 
 // The window starts its first pane as it is made, while the splash still
 // shows and the window is hidden: the page loads then, and the load sequence
-// does not load it a second time.
+// does not load it a second time. The bottom pane is hidden, so its home page
+// waits until the window shows it.
 TEST_F(MainWindowLoad, FirstPaneStartedEarlyLoadsHiddenAndOnlyOnce)
 {
     MainWindow& w = openWindow(false);
@@ -42,10 +46,52 @@ TEST_F(MainWindowLoad, FirstPaneStartedEarlyLoadsHiddenAndOnlyOnce)
 
     w.show();
     w.RunLoadSequence();
-    EXPECT_TRUE(waitFor([&] { return server.hits("/home.htm") == 2; })); // the bottom pane's
+    spinFor(500ms);
+    EXPECT_EQ(server.hits("/home.htm"), 1);
+    EXPECT_EQ(w.pane(PaneId::Top).addressText(), server.url("/home.htm"));
+}
+
+// Until the user splits the window the bottom pane holds no page (and so no
+// page process), though its address box shows the home page; the split
+// loads it, and it is drawn.
+TEST_F(MainWindowLoad, HiddenBottomPaneLoadsItsHomePageWhenFirstShown)
+{
+    server.route("/home.htm",
+                 LoopbackServer::Response{.body = "<html><head><title>Home</title></head>"
+                                                  "<body style=\"background:#cc3333\">home</body></html>"});
+    MainWindow& w = openWindow();
+    w.show();
+    Pane& bottom = w.pane(PaneId::Bottom);
+    ASSERT_TRUE(waitFor([&] { return !w.pane(PaneId::Top).browser().Busy(); }));
+    spinFor(300ms);
+    EXPECT_EQ(server.hits("/home.htm"), 1);
+    EXPECT_EQ(bottom.addressText(), server.url("/home.htm"));
+    EXPECT_EQ(bottom.browser().LocationURL(), server.url("/home.htm"));
+    EXPECT_EQ(bottom.browser().LocationName(), "");
+
+    w.layout().ClickSplit();
+    w.applyLayout();
+    ASSERT_TRUE(waitFor([&] { return !bottom.browser().Busy() && bottom.browser().LocationName() == "Home"; }));
+    EXPECT_EQ(server.hits("/home.htm"), 2);
+    const auto centre = [&] {
+        const Glib::RefPtr<Gdk::Pixbuf> drawn = drawnPixels(bottom.browserWidget());
+        if (!drawn)
+            return std::string("nothing");
+        const guint8* p = drawn->get_pixels() + drawn->get_height() / 2 * drawn->get_rowstride()
+            + drawn->get_width() / 2 * drawn->get_n_channels();
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%02x%02x%02x", p[0], p[1], p[2]);
+        return std::string(hex);
+    };
+    EXPECT_TRUE(waitFor([&] { return centre() == "cc3333"; })) << centre();
+
+    // Merged and split again, it keeps its page: nothing loads a second time.
+    w.layout().ClickMergeUp();
+    w.applyLayout();
+    w.layout().ClickSplit();
+    w.applyLayout();
     spinFor(300ms);
     EXPECT_EQ(server.hits("/home.htm"), 2);
-    EXPECT_EQ(w.pane(PaneId::Top).addressText(), server.url("/home.htm"));
 }
 
 TEST_F(MainWindowLoad, SilentStatusSiteDelaysTheLoadAtMostTenSeconds)
