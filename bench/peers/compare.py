@@ -2,7 +2,7 @@
 """Zelvo against a peer browser (Debian's surf), whole program, by hand.
 
     python3 bench/peers/compare.py --zelvo build/zelvo [--runs 5] [--quick]
-                                   [--heavy] [--full-data] [--idle 60]
+                                   [--heavy] [--full-data] [--both-panes] [--idle 60]
 
 Each run starts one browser on a fresh profile in a private X display, serves
 it a ~50 KB page from 127.0.0.1 (--heavy: a page of a few MB with photos and a
@@ -10,7 +10,9 @@ script), and measures the time from launch until the page's last element (a
 beacon image) is requested, until the page has drawn a frame while visible (a
 second beacon, "on screen"), the memory (PSS) of the browser's whole process
 tree, and its CPU use while idle. --full-data adds a Zelvo run per pair whose
-profile holds full data files. See docs/PERFORMANCE.md for what the numbers
+profile holds full data files. Zelvo shows its top pane and loads its hidden
+bottom pane only when shown; --both-panes starts it with the page's address
+twice, so both panes show it. See docs/PERFORMANCE.md for what the numbers
 mean and the goals they are held to.
 """
 
@@ -185,13 +187,16 @@ def write_full_data(data_home):
 
 
 class Browser:
-    def __init__(self, name, command, settings_home_page, full_data=False):
+    def __init__(self, name, command, settings_home_page, full_data=False, both_panes=False):
         self.name = name
         self.command = command
         self.settings_home_page = settings_home_page  # Zelvo: home page via its settings
         self.full_data = full_data
+        self.both_panes = both_panes  # Zelvo: the address twice, one for each pane
 
     def argv(self, url):
+        if self.both_panes:
+            return list(self.command) + [url, url]
         return list(self.command) if self.settings_home_page else list(self.command) + [url]
 
     def prepare_profile(self, env, url):
@@ -494,6 +499,8 @@ def parse_args(argv):
                     help="serve a page of a few MB with photos and a script instead of ~50 KB")
     ap.add_argument("--full-data", action="store_true",
                     help="also run Zelvo with full data files in each pair")
+    ap.add_argument("--both-panes", action="store_true",
+                    help="start Zelvo with the page in both panes, both shown")
     ap.add_argument("--wakeups", action="store_true",
                     help="Zelvo runs with its stall watch and reports what woke its main loop while "
                          "idle (the watch's own sampler costs CPU: idle figures are then not comparable)")
@@ -526,9 +533,9 @@ def main(argv):
     log("Zelvo %(zelvo)s (built %(zelvo_built)s, links WebKitGTK: %(zelvo_links_webkit)s)" % info)
     log("%(date)s, %(cpu)s, %(cores)s cores, %(memory_gib)s GiB, Linux %(kernel)s, "
         "WebKitGTK %(webkitgtk)s, surf %(surf)s" % info)
-    browsers = [Browser("zelvo", [args.zelvo], True)]
+    browsers = [Browser("zelvo", [args.zelvo], True, both_panes=args.both_panes)]
     if args.full_data:
-        browsers.append(Browser("zelvo-full", [args.zelvo], True, full_data=True))
+        browsers.append(Browser("zelvo-full", [args.zelvo], True, full_data=True, both_panes=args.both_panes))
     browsers.append(Browser("surf", [args.surf], False))
     stamp = binary_stamp(args.zelvo)
     workdir = tempfile.mkdtemp(prefix="zelvo-bench-desktop-")
