@@ -10,7 +10,7 @@
 namespace zelvo {
 
 // Notes up to this size go to the box at once; longer ones in two steps.
-inline constexpr std::size_t kNotesShownAtOnceBytes = 64 * 1024;
+inline constexpr std::size_t kNotesShownAtOnceBytes = 16 * 1024;
 
 // The sidebar's notes `FrameNotes` with its box `txtNotes`. What goes to the
 // notes file keeps the file's line breaks (NotesText).
