@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 namespace zelvo::test {
 
@@ -110,6 +111,17 @@ Glib::RefPtr<Gdk::Pixbuf> drawnPixels(Gtk::Widget& widget, int margin)
     if (x1 <= x0 || y1 <= y0)
         return {};
     return Gdk::Pixbuf::create(top->get_window(), x0, y0, x1 - x0, y1 - y0);
+}
+
+std::string drawnColourAt(Gtk::Widget& widget, int x, int y)
+{
+    const Glib::RefPtr<Gdk::Pixbuf> drawn = drawnPixels(widget);
+    if (!drawn || x < 0 || y < 0 || x >= drawn->get_width() || y >= drawn->get_height())
+        return "nothing";
+    const guint8* p = drawn->get_pixels() + y * drawn->get_rowstride() + x * drawn->get_n_channels();
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%02x%02x%02x", p[0], p[1], p[2]);
+    return hex;
 }
 
 } // namespace zelvo::test

@@ -7,6 +7,7 @@
 
 #include <gtkmm.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -32,5 +33,9 @@ bool pressKeysOnScreen(const std::vector<guint>& keys, guint modifier = 0);
 // The pixels shown on screen for `widget`'s allocation, widened by `margin`
 // on each side (clamped to its toplevel window).
 Glib::RefPtr<Gdk::Pixbuf> drawnPixels(Gtk::Widget& widget, int margin = 0);
+
+// The colour drawn on screen at (x, y) of `widget`'s allocation as "rrggbb",
+// or "nothing" where nothing of it is on screen there.
+std::string drawnColourAt(Gtk::Widget& widget, int x, int y);
 
 } // namespace zelvo::test

@@ -103,7 +103,7 @@ void WebViewControl::connectSignals()
 
 void WebViewControl::requestedLoad()
 {
-    homeWhenShown_ = false;
+    homeLater_ = false;
     pendingStart_ = true;
     pendingSince_ = std::chrono::steady_clock::now();
     crashed_ = false;
@@ -121,12 +121,12 @@ bool WebViewControl::Navigate(const std::string& address)
 
 void WebViewControl::GoHomeLater()
 {
-    homeWhenShown_ = true;
+    homeLater_ = true;
 }
 
 void WebViewControl::GoHomeIfLater()
 {
-    if (homeWhenShown_)
+    if (homeLater_)
         GoHome();
 }
 
@@ -155,7 +155,7 @@ bool WebViewControl::GoForward()
 
 bool WebViewControl::Refresh()
 {
-    if (homeWhenShown_)
+    if (homeLater_)
         return GoHome();
     if (crashed_) {
         // The dead page has nothing to reload; load its address anew.
@@ -191,7 +191,7 @@ bool WebViewControl::Busy() const
 
 std::string WebViewControl::LocationURL() const
 {
-    if (homeWhenShown_)
+    if (homeLater_)
         return NormalizeTypedAddress(homePage_);
     const char* uri = webkit_web_view_get_uri(view_);
     return uri ? uri : "";
@@ -204,7 +204,7 @@ std::string WebViewControl::LocationName() const
 
 std::optional<std::string> WebViewControl::Document()
 {
-    if (homeWhenShown_ || LocationURL().empty())
+    if (homeLater_ || LocationURL().empty())
         return std::nullopt;
     auto wait = std::make_shared<ScriptWait>();
     const OwnedObject<GCancellable> cancellable(g_cancellable_new());

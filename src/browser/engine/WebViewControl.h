@@ -136,7 +136,7 @@ private:
     std::string crashedUri_;
     unsigned crashPageId_ = 0;
     std::string homePage_;
-    bool homeWhenShown_ = false;
+    bool homeLater_ = false;
     std::chrono::milliseconds documentTimeout_{5000};
     // Asked to load, WebKit has not reported a start yet. Same-page jumps
     // never start a load, so this counts only for a short while.

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <string>
 
 namespace zelvo::test {
@@ -73,15 +72,9 @@ TEST_F(MainWindowLoad, HiddenBottomPaneLoadsItsHomePageWhenFirstShown)
     w.applyLayout();
     ASSERT_TRUE(waitFor([&] { return !bottom.browser().Busy() && bottom.browser().LocationName() == "Home"; }));
     EXPECT_EQ(server.hits("/home.htm"), 2);
+    Gtk::Widget& page = bottom.browserWidget();
     const auto centre = [&] {
-        const Glib::RefPtr<Gdk::Pixbuf> drawn = drawnPixels(bottom.browserWidget());
-        if (!drawn)
-            return std::string("nothing");
-        const guint8* p = drawn->get_pixels() + drawn->get_height() / 2 * drawn->get_rowstride()
-            + drawn->get_width() / 2 * drawn->get_n_channels();
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "%02x%02x%02x", p[0], p[1], p[2]);
-        return std::string(hex);
+        return drawnColourAt(page, page.get_allocated_width() / 2, page.get_allocated_height() / 2);
     };
     EXPECT_TRUE(waitFor([&] { return centre() == "cc3333"; })) << centre();
 

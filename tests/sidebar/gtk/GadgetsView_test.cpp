@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 
 namespace zelvo::test {
@@ -547,15 +546,7 @@ TEST_F(StretchedPictureTest, ANewPictureAndANewSizeAreDrawnNotTheOldCopy)
         pixbuf->fill(rgba);
         return pixbuf;
     };
-    const auto drawnAt = [](StretchedPicture& picture, int x, int y) {
-        const Glib::RefPtr<Gdk::Pixbuf> drawn = drawnPixels(picture);
-        if (!drawn || x >= drawn->get_width() || y >= drawn->get_height())
-            return std::string("nothing");
-        const guint8* p = drawn->get_pixels() + y * drawn->get_rowstride() + x * drawn->get_n_channels();
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "%02x%02x%02x", p[0], p[1], p[2]);
-        return std::string(hex);
-    };
+    const auto drawnAt = [](StretchedPicture& picture, int x, int y) { return drawnColourAt(picture, x, y); };
     Gtk::Window window;
     StretchedPicture picture;
     picture.set_size_request(160, 120);
