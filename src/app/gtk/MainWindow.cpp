@@ -78,13 +78,9 @@ struct MainWindow::Widgets {
 
 MainWindow::MainWindow(AppServices& services, std::vector<std::string> startAddresses)
     : services_(services), settings_(SettingsFile(services.configDir).load()), store_(DataDirectory(services.dataDir)),
-      startData_(std::async(std::launch::async,
-                            [store = store_] {
-                                nameThisThread("zelvo start");
-                                return readStartData(store);
-                            })),
       layout_([this] { return outerSizeTwips(); }), startAddresses_(std::move(startAddresses))
 {
+    readStartDataOnWorker();
     set_title("Zelvo");
     set_name("frmZelvo");
     set_default_size(1024, 768);
@@ -404,31 +400,52 @@ void MainWindow::CloseSidebar()
 MainWindow::StartData MainWindow::readStartData(const UserDataStore& store)
 {
     StartData start;
-    start.data = store.LoadAll(&start.labels);
-    start.notes = NotesText(start.data.Notes);
+    try {
+        start.data = store.LoadAll(&start.labels);
+        start.notes = NotesText(start.data.Notes);
+    } catch (...) {
+        start.failed = std::current_exception();
+    }
     return start;
 }
 
-// The data files are read and decoded on a worker, begun when the window was
-// built: full notes and a long Magic Bookmarks list take a good part of a
-// second. The widgets then take them in the order the files are read.
-void MainWindow::loadUserData()
+// Full notes and a long Magic Bookmarks list take a good part of a second to
+// read and decode, and the widgets some milliseconds to take them. Both
+// happen while the splash shows and the window is hidden: the load sequence
+// finds the widgets filled, and the page is on screen no later for them.
+void MainWindow::readStartDataOnWorker()
 {
-    StartData start;
-    std::exception_ptr failed;
-    {
-        const stalls::Scope scope("reading the data files");
-        ui::runOnWorkerAndWait([&] {
-            try {
-                start = startData_.valid() ? startData_.get() : readStartData(store_);
-            } catch (...) {
-                failed = std::current_exception();
-            }
+    startData_ = std::async(std::launch::async, [this, store = store_, alive = lifeGuard_.watch()]() mutable {
+        nameThisThread("zelvo start");
+        StartData start = readStartData(store);
+        // GLib's own idle: glibmm's may not be added from another thread.
+        auto* take = new std::function<void()>([this, alive = std::move(alive)] {
+            if (alive)
+                takeStartData();
         });
+        g_idle_add_full(
+            G_PRIORITY_DEFAULT_IDLE,
+            [](gpointer call) {
+                (*static_cast<std::function<void()>*>(call))();
+                return G_SOURCE_REMOVE;
+            },
+            take, [](gpointer call) { delete static_cast<std::function<void()>*>(call); });
+        return start;
+    });
+}
+
+void MainWindow::takeStartData()
+{
+    if (startData_.valid())
+        useStartData(startData_.get());
+}
+
+void MainWindow::useStartData(StartData start)
+{
+    if (start.failed) {
+        startDataFailed_ = start.failed;
+        return;
     }
-    // Going on without the files would overwrite them with nothing at the next save.
-    if (failed)
-        std::rethrow_exception(failed);
     data_ = std::move(start.data);
     w_->bm1.Load(data_.TopBar, start.labels.top);
     w_->bm2.Load(data_.BottomBar, start.labels.bottom);
@@ -436,8 +453,30 @@ void MainWindow::loadUserData()
         const stalls::Scope scope("the notes box takes the notes");
         w_->notes.load(std::move(start.notes));
     }
-    const stalls::Scope scope("the Magic Bookmarks list fills");
-    w_->magic.Load(data_.MagicBookmarks, data_.LastMagicBookmarkIndex, data_.LastMagicBookmarkAddressMissing);
+    {
+        const stalls::Scope scope("the Magic Bookmarks list fills");
+        w_->magic.Load(data_.MagicBookmarks, data_.LastMagicBookmarkIndex, data_.LastMagicBookmarkAddressMissing);
+    }
+    startDataShown_ = true;
+}
+
+void MainWindow::loadUserData()
+{
+    {
+        const stalls::Scope scope("reading the data files");
+        // The worker's idle takes what it read; a later load sequence reads the files again.
+        while (startData_.valid() && !startDataShown_ && !startDataFailed_)
+            g_main_context_iteration(nullptr, TRUE);
+        if (!startDataShown_ && !startDataFailed_) {
+            StartData start;
+            ui::runOnWorkerAndWait([&] { start = readStartData(store_); });
+            useStartData(std::move(start));
+        }
+    }
+    startDataShown_ = false;
+    // Going on without the files would overwrite them with nothing at the next save.
+    if (const std::exception_ptr failed = std::exchange(startDataFailed_, nullptr))
+        std::rethrow_exception(failed);
 }
 
 void MainWindow::waitForStatusPage()

@@ -2,6 +2,7 @@
 
 #include "app/SaveQueue.h"
 #include "app/UserDataStore.h"
+#include "base/LifeGuard.h"
 #include "browser/MainWindowLayout.h"
 #include "browser/Settings.h"
 #include "browser/gtk/WindowContext.h"
@@ -10,6 +11,7 @@
 #include <gtkmm.h>
 
 #include <array>
+#include <exception>
 #include <functional>
 #include <future>
 #include <memory>
@@ -108,15 +110,23 @@ private:
         UserData data;
         BookmarkBarLabels labels;
         NotesText notes;
+        std::exception_ptr failed;
     };
     static StartData readStartData(const UserDataStore& store);
+    void readStartDataOnWorker();
+    void takeStartData();
+    void useStartData(StartData start);
 
     AppServices& services_;
     Settings settings_;
     UserDataStore store_;
-    // Read on a worker from the moment the window is built, so that the load
-    // sequence, which comes a good while later, finds them ready.
+    // Read on a worker from the moment the window is built, and shown in the
+    // widgets as soon as they are read: the window is still hidden behind the
+    // splash then, so the load sequence, which comes a good while later, finds
+    // them in place.
     std::future<StartData> startData_;
+    bool startDataShown_ = false;
+    std::exception_ptr startDataFailed_;
     UserData data_;
     SaveQueue saves_{store_};
     MainWindowLayout layout_;
@@ -131,6 +141,7 @@ private:
         int width = 0;
         int height = 0;
     } decoration_;
+    LifeGuard lifeGuard_;
 };
 
 } // namespace zelvo

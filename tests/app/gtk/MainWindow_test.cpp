@@ -50,6 +50,30 @@ TEST_F(MainWindowLoad, FirstPaneStartedEarlyLoadsHiddenAndOnlyOnce)
     EXPECT_EQ(w.pane(PaneId::Top).addressText(), server.url("/home.htm"));
 }
 
+// The data files are read while the splash shows, and the widgets take them
+// then, so the load sequence finds them in place and does not fill them again.
+TEST_F(MainWindowLoad, DataFilesReachTheWidgetsBeforeTheLoadSequence)
+{
+    writeFile(dataFile("MBCounter.dll"), " 1 \r\n");
+    writeFile(dataFile("MBQV.dll"), "One\r\nhttp://one.example/\r\nTwo\r\nhttp://two.example/\r\n");
+    writeFile(dataFile("NotesQV.dll"), "Buy milk\r\n");
+    MainWindow& w = openWindow(false);
+    w.hide();
+    auto& list = widgetNamed<Gtk::TreeView>(w, "MBlist");
+    auto& notes = widgetNamed<Gtk::TextView>(w, "txtNotes");
+    ASSERT_TRUE(waitFor([&] { return list.get_model()->children().size() == 2; }));
+    EXPECT_EQ(notes.get_buffer()->get_text(), "Buy milk");
+    EXPECT_FALSE(w.get_visible());
+
+    const Glib::RefPtr<Gtk::TreeModel> filled = list.get_model();
+    w.show();
+    w.RunLoadSequence();
+    EXPECT_EQ(list.get_model(), filled);
+    EXPECT_EQ(list.get_model()->children().size(), 2U);
+    EXPECT_EQ(notes.get_buffer()->get_text(), "Buy milk");
+    EXPECT_FALSE(notes.get_buffer()->get_modified());
+}
+
 // Until the user splits the window the bottom pane holds no page (and so no
 // page process), though its address box shows the home page; the split
 // loads it, and it is drawn.
