@@ -23,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace zelvo {
@@ -180,6 +181,30 @@ std::vector<std::string> addressesOf(const Glib::RefPtr<Gio::ApplicationCommandL
     return addresses;
 }
 
+// Where pages render in software, nothing in the window draws with OpenGL,
+// yet GDK would load the GL driver as it starts and try every X visual with it,
+// and WebKit's own set-up of the driver then takes longer: 20-30 ms more before
+// the first page's process starts. GDK reads its switch once, as the toolkit
+// starts; programs started later must not inherit it.
+class ToolkitGlSwitch {
+public:
+    void turnOffForSoftwareRendering()
+    {
+        if (engine::EngineContext::rendersInSoftware() && !g_getenv("GDK_GL"))
+            set_ = g_setenv("GDK_GL", "disable", TRUE);
+    }
+    void forget()
+    {
+        if (std::exchange(set_, false))
+            g_unsetenv("GDK_GL");
+    }
+
+private:
+    bool set_ = false;
+};
+
+ToolkitGlSwitch toolkitGl;
+
 // One registration on the session bus. The first Zelvo of the user becomes
 // the primary instance and runs; later ones hand their addresses to it.
 // argv holds the program name and GTK's options, for GTK.
@@ -189,6 +214,7 @@ int runInstance(std::vector<char*> toolkitArgv, const std::vector<std::string>& 
     toolkitArgv.push_back(nullptr);
     char** argv = toolkitArgv.data();
     auto app = Gtk::Application::create(argc, argv, "org.zelvo.Zelvo", Gio::APPLICATION_HANDLES_COMMAND_LINE);
+    toolkitGl.forget(); // the toolkit has started
     // The desktop matches windows to their launcher by this class
     // (StartupWMClass); GTK's start-up has just set it from the program name.
     gdk_set_program_class("org.zelvo.Zelvo");
@@ -250,6 +276,8 @@ int runZelvo(int argc, char** argv)
         return 2;
     case CommandLine::Action::Run: break;
     }
+    // Before the preload's thread: the environment is changed while no other thread reads it.
+    toolkitGl.turnOffForSoftwareRendering();
     engine::EngineContext::preloadSoftwareRenderer();
     if (!line.ignored.empty())
         std::cerr << IgnoredAddressesNotice(program, line.ignored);

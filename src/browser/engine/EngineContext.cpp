@@ -128,10 +128,14 @@ EnginePaths EnginePaths::fromEnvironment()
 // Never unloaded: WebKit keeps it for the rest of the run anyway.
 void EngineContext::preloadSoftwareRenderer()
 {
-    if (accelerationPolicy() != WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER
-        || !g_file_test(ZELVO_SOFTWARE_GL_DRIVER, G_FILE_TEST_IS_REGULAR))
+    if (!rendersInSoftware() || !g_file_test(ZELVO_SOFTWARE_GL_DRIVER, G_FILE_TEST_IS_REGULAR))
         return;
     std::thread([] { (void)dlopen(ZELVO_SOFTWARE_GL_DRIVER, RTLD_NOW | RTLD_LOCAL); }).detach();
+}
+
+bool EngineContext::rendersInSoftware()
+{
+    return accelerationPolicy() == WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER;
 }
 
 EngineContext::EngineContext() : EngineContext(EnginePaths::fromEnvironment()) {}
@@ -192,7 +196,6 @@ void EngineContext::createContext()
     webkit_cookie_manager_set_persistent_storage(cookies, cookieFile.c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
 
     webkit_web_context_set_cache_model(context_, WEBKIT_CACHE_MODEL_WEB_BROWSER);
-    webkit_web_context_set_favicon_database_directory(context_, (paths_.cacheDir / "icondatabase").c_str());
     // Must happen before the first web process starts.
     sandboxed_ = sandboxWorks();
     if (sandboxed_) {
@@ -227,8 +230,11 @@ bool EngineContext::javascriptEnabled() const
 void EngineContext::clearBrowsingData(unsigned kinds, std::function<void(bool ok)> done)
 {
     WebKitWebsiteDataManager* manager = webkit_web_context_get_website_data_manager(context_);
-    if (kinds & kBrowsingHistory)
-        webkit_favicon_database_clear(webkit_web_context_get_favicon_database(context_));
+    // Earlier builds kept the icons of visited sites there; nothing shows them now.
+    if (kinds & kBrowsingHistory) {
+        std::error_code ignored;
+        std::filesystem::remove_all(paths_.cacheDir / "icondatabase", ignored);
+    }
     auto* callback = new std::function<void(bool)>(std::move(done));
     webkit_website_data_manager_clear(manager, dataTypes(kinds), 0, nullptr, onDataCleared, callback);
 }

@@ -30,7 +30,7 @@ enum BrowsingData : unsigned {
 // user's own data files.
 struct EnginePaths {
     std::filesystem::path dataDir; // $XDG_DATA_HOME/zelvo/web: cookies.sqlite, local storage
-    std::filesystem::path cacheDir; // $XDG_CACHE_HOME/zelvo/web: HTTP cache, favicons
+    std::filesystem::path cacheDir; // $XDG_CACHE_HOME/zelvo/web: HTTP cache
     static EnginePaths fromEnvironment();
 };
 
@@ -45,6 +45,9 @@ public:
     // and the splash shows. Only where pages render in software, the one case
     // where the driver is known in advance. Call it first thing.
     static void preloadSoftwareRenderer();
+    // No GPU to render pages with: they are drawn in software, and the window
+    // needs no OpenGL of its own.
+    static bool rendersInSoftware();
 
     EngineContext(); // paths from the environment
     explicit EngineContext(EnginePaths paths);

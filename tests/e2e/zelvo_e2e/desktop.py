@@ -71,6 +71,14 @@ def start_with_one_address(ctx):
     # The desktop matches the window to its launcher by this class.
     classes = wm_class_of(z.process.pid)
     check(classes and all(c[1] == APP_ID for c in classes), f"WM_CLASS of the windows: {classes}")
+    # What Zelvo switches off in the toolkit for its own start stays out of the
+    # programs it starts (here the page's web process).
+    pages = [pid for pid, name in children_of(z.process.pid) if name.startswith("WebKitWebProc")]
+    check(pages, "no web process under Zelvo")
+    for pid in pages:
+        with open(f"/proc/{pid}/environ", "rb") as f:
+            names = [entry.split(b"=", 1)[0] for entry in f.read().split(b"\0")]
+        check(b"GDK_GL" not in names, f"web process {pid} inherited GDK_GL")
 
 
 def start_with_three_addresses(ctx):
@@ -216,6 +224,28 @@ def xdg_open_after_install(ctx):
             opener.wait(10)
         except subprocess.TimeoutExpired:
             opener.kill()
+
+
+def children_of(pid):
+    """(pid, name) of every process started by `pid`, directly or not."""
+    parents = {}
+    for entry in os.listdir("/proc"):
+        if entry.isdigit():
+            try:
+                with open(f"/proc/{entry}/stat") as f:
+                    stat = f.read()
+            except OSError:
+                continue
+            name = stat[stat.index("(") + 1:stat.rindex(")")]
+            parents[int(entry)] = (int(stat[stat.rindex(")") + 2:].split()[1]), name)
+    found, frontier = [], [pid]
+    while frontier:
+        parent = frontier.pop()
+        for child, (ppid, name) in parents.items():
+            if ppid == parent:
+                found.append((child, name))
+                frontier.append(child)
+    return found
 
 
 def zelvo_processes(prefix):
