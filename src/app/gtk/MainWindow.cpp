@@ -464,9 +464,15 @@ void MainWindow::loadUserData()
 {
     {
         const stalls::Scope scope("reading the data files");
-        // The worker's idle takes what it read; a later load sequence reads the files again.
-        while (startData_.valid() && !startDataShown_ && !startDataFailed_)
-            g_main_context_iteration(nullptr, TRUE);
+        // Usually the worker's idle has taken what it read. The wait does not
+        // count on that idle, which busier sources may hold back; adding it
+        // wakes the loop. A later load sequence reads the files again.
+        while (startData_.valid() && !startDataShown_ && !startDataFailed_) {
+            if (startData_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+                takeStartData();
+            else
+                g_main_context_iteration(nullptr, TRUE);
+        }
         if (!startDataShown_ && !startDataFailed_) {
             StartData start;
             ui::runOnWorkerAndWait([&] { start = readStartData(store_); });
