@@ -193,6 +193,8 @@ public:
         if (engine::EngineContext::rendersInSoftware() && !g_getenv("GDK_GL"))
             set_ = g_setenv("GDK_GL", "disable", TRUE);
     }
+    // Other threads may be running by now: unsetting only moves entries
+    // within the environment and frees nothing a reader may hold.
     void forget()
     {
         if (std::exchange(set_, false))
