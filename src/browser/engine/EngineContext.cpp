@@ -44,9 +44,7 @@ bool sandboxWorks()
     return haveProxy && programRuns(probe);
 }
 
-// Without a GPU render node, hardware acceleration can only fail or crawl
-// through a software GL; render in software from the start.
-WebKitHardwareAccelerationPolicy accelerationPolicy()
+bool hasRenderNode()
 {
     GDir* dir = g_dir_open("/dev/dri", 0, nullptr);
     bool renderNode = false;
@@ -55,6 +53,15 @@ WebKitHardwareAccelerationPolicy accelerationPolicy()
             renderNode = renderNode || g_str_has_prefix(name, "renderD");
         g_dir_close(dir);
     }
+    return renderNode;
+}
+
+// Without a GPU render node, hardware acceleration can only fail or crawl
+// through a software GL; render in software from the start. Asked for three
+// times as the program starts; the answer holds for the run.
+WebKitHardwareAccelerationPolicy accelerationPolicy()
+{
+    static const bool renderNode = hasRenderNode();
     return renderNode ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ON_DEMAND : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER;
 }
 
