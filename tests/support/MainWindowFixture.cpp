@@ -62,6 +62,12 @@ bool MainWindowTest::savedFileExists(const std::string& name) const
     return std::filesystem::exists(dataFile(name));
 }
 
+MainWindow& MainWindowTest::makeHiddenWindow()
+{
+    window = std::make_unique<MainWindow>(services_);
+    return *window;
+}
+
 MainWindow& MainWindowTest::openWindow(bool runLoadSequence)
 {
     window = std::make_unique<MainWindow>(services_);

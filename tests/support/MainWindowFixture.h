@@ -20,6 +20,8 @@ protected:
 
     // Creates the window (and runs its load sequence when asked).
     MainWindow& openWindow(bool runLoadSequence = true);
+    // Creates the window and leaves it hidden, at its own default size.
+    MainWindow& makeHiddenWindow();
     // Addresses as the window sees them (all on `server`).
     OutsideAddresses& addresses() { return services_.addresses; }
     std::filesystem::path dataFile(const std::string& name) const { return dataDir_ / name; }

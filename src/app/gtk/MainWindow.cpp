@@ -76,6 +76,12 @@ struct MainWindow::Widgets {
     std::unique_ptr<ui::WallClockTimer> clock;
 };
 
+namespace {
+// The window's size when it is not maximized.
+constexpr int kDefaultWidth = 1024;
+constexpr int kDefaultHeight = 768;
+} // namespace
+
 MainWindow::MainWindow(AppServices& services, std::vector<std::string> startAddresses)
     : services_(services), settings_(SettingsFile(services.configDir).load()), store_(DataDirectory(services.dataDir)),
       layout_([this] { return outerSizeTwips(); }), startAddresses_(std::move(startAddresses))
@@ -83,7 +89,7 @@ MainWindow::MainWindow(AppServices& services, std::vector<std::string> startAddr
     readStartDataOnWorker();
     set_title("Zelvo");
     set_name("frmZelvo");
-    set_default_size(1024, 768);
+    set_default_size(kDefaultWidth, kDefaultHeight);
     ui::installStyles();
     caption_ = "Zelvo";
     // The first page and its web process get going before the rest of the
@@ -558,6 +564,12 @@ WindowSize MainWindow::outerSizeTwips() const
     // us; the allocation is ours, the decoration size was read at the last
     // configure event (asking the X server would cost a round trip on every
     // use).
+    if (!get_realized()) {
+        // Not shown yet: the size it will show at.
+        int width = 0, height = 0;
+        get_default_size(width, height);
+        return {pixelsToTwips(width), pixelsToTwips(height)};
+    }
     const Gtk::Allocation a = get_allocation();
     return {pixelsToTwips(a.get_width() + decoration_.width), pixelsToTwips(a.get_height() + decoration_.height)};
 }
@@ -573,6 +585,49 @@ void MainWindow::readDecorationSize()
     const int h = frame.get_height() - window->get_height();
     // Without a window manager the frame is the window itself.
     decoration_ = {std::clamp(w, 0, 200), std::clamp(h, 0, 200)};
+}
+
+void MainWindow::takeMaximizedSize()
+{
+    maximize();
+    if (get_realized() || restoreToDefaultSize_)
+        return;
+    auto display = Gdk::Display::get_default();
+    Glib::RefPtr<Gdk::Monitor> monitor = display->get_primary_monitor();
+    if (!monitor && display->get_n_monitors() > 0)
+        monitor = display->get_monitor(0);
+    if (!monitor)
+        return;
+    Gdk::Rectangle area;
+    monitor->get_workarea(area);
+    if (area.get_width() <= kDefaultWidth || area.get_height() <= kDefaultHeight)
+        return;
+    set_default_size(area.get_width(), area.get_height());
+    restoreToDefaultSize_ = true;
+}
+
+void MainWindow::showMaximized()
+{
+    takeMaximizedSize();
+    // Laid out now at the size it shows at: the pass that follows an
+    // allocation runs only after the frame is drawn.
+    const WindowSize size = outerSizeTwips();
+    if (size.width != lastSize_.width || size.height != lastSize_.height) {
+        lastSize_ = size;
+        layout_.LayoutMainWindow();
+        applyLayout();
+    }
+    show();
+}
+
+bool MainWindow::on_window_state_event(GdkEventWindowState* event)
+{
+    const bool handled = Gtk::Window::on_window_state_event(event);
+    const bool restored =
+        (event->changed_mask & GDK_WINDOW_STATE_MAXIMIZED) && !(event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED);
+    if (restored && std::exchange(restoreToDefaultSize_, false))
+        resize(kDefaultWidth, kDefaultHeight);
+    return handled;
 }
 
 bool MainWindow::on_configure_event(GdkEventConfigure* event)

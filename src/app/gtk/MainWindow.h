@@ -47,6 +47,12 @@ public:
     // Addresses handed over after start-up, as if typed into an address box:
     // one goes to the target pane; two show both panes, top pane first.
     void openAddresses(const std::vector<std::string>& addresses);
+    // Asks for the window to open maximized and, while it is hidden, takes the
+    // size it will have then (its monitor's work area) as its size, so that it
+    // is laid out at that size before it shows and its first frame is not
+    // drawn at a smaller one. Its first restore gives it its own default size.
+    void takeMaximizedSize();
+    void showMaximized();
 
     // Raised when the user closes the window, before the notes are written.
     std::function<void()> onClosing;
@@ -88,6 +94,7 @@ protected:
     bool on_delete_event(GdkEventAny* event) override;
     void on_size_allocate(Gtk::Allocation& allocation) override;
     bool on_configure_event(GdkEventConfigure* event) override;
+    bool on_window_state_event(GdkEventWindowState* event) override;
 
 private:
     struct Widgets;
@@ -137,6 +144,9 @@ private:
     bool closing_ = false;
     std::string caption_;
     WindowSize lastSize_;
+    // Set while the window's size before its first maximize is the work area's
+    // rather than its own: its first restore goes back to its own.
+    bool restoreToDefaultSize_ = false;
     struct {
         int width = 0;
         int height = 0;

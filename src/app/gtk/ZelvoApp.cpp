@@ -115,14 +115,13 @@ private:
             splashDrawn_.disconnect();
             prepareMainWindow();
             loadRun_ = true;
-            main_->maximize();
+            main_->takeMaximizedSize();
             const stalls::Scope scope("load sequence");
             main_->RunLoadSequence();
         }
         if (main_ && !main_->get_visible()) {
             ui::markStallScenario("after the main window shows");
-            main_->maximize();
-            main_->show();
+            main_->showMaximized();
         }
         openPending();
     }

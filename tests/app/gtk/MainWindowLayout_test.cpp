@@ -70,6 +70,42 @@ TEST_F(MainWindowGeometry, MaximizedWindowKeepsTheStatusBarAndTheLowestGadgetInV
     EXPECT_LE(pane.get_y() + pane.get_height() - bar.get_y(), 3);
 }
 
+// A window that is shown at its default size and maximized afterwards shows
+// its first frames with the page laid out for the small size, and the page is
+// laid out again once or twice before it settles.
+TEST_F(MainWindowGeometry, ShownMaximizedEveryFrameHasThePageAtItsFinalSizeAndARestoreGivesTheDefaultSize)
+{
+    MainWindow& w = makeHiddenWindow();
+    Gtk::Widget& page = w.pane(PaneId::Top).browserWidget();
+    std::vector<std::pair<int, int>> drawnPageSizes;
+    w.signal_draw().connect(
+        [&](const Cairo::RefPtr<Cairo::Context>&) {
+            drawnPageSizes.emplace_back(page.get_allocated_width(), page.get_allocated_height());
+            return false;
+        },
+        false);
+    // Settled: the window manager has had its say and nothing moved for a while.
+    const auto settleOn = [&](auto done) {
+        ASSERT_TRUE(waitFor(done, std::chrono::seconds(10)));
+        std::pair<int, int> before;
+        do {
+            before = {w.get_allocated_width(), w.get_allocated_height()};
+            spinFor(std::chrono::milliseconds(400));
+        } while (before != std::pair(w.get_allocated_width(), w.get_allocated_height()));
+    };
+    w.showMaximized();
+    settleOn([&] { return w.property_is_maximized().get_value() && !drawnPageSizes.empty(); });
+    const std::pair<int, int> final(page.get_allocated_width(), page.get_allocated_height());
+    EXPECT_GT(final.first, 1024);
+    for (const auto& drawn : drawnPageSizes)
+        EXPECT_EQ(drawn, final);
+
+    w.unmaximize();
+    settleOn([&] { return !w.property_is_maximized().get_value(); });
+    EXPECT_EQ(w.get_allocated_width(), 1024);
+    EXPECT_EQ(w.get_allocated_height(), 768);
+}
+
 TEST_F(MainWindowGeometry, SplitAndMergeKeepEveryPanesPage)
 {
     server.route("/top", LoopbackServer::Response{.body = "<title>Top page</title>"});
