@@ -177,6 +177,8 @@ namespace {
 // dropping caches, collecting garbage and returning freed memory; what is on
 // show stays. Each check reads the process's whole memory map (10-15 ms): a
 // shorter interval costs an idle window, a longer one let a busy session grow.
+// A lower limit grew faster, not slower: the process then crosses its
+// thresholds at every check (2.8 times its early size over a long session).
 Owned<WebKitMemoryPressureSettings, webkit_memory_pressure_settings_free> webPageMemoryLimits()
 {
     Owned<WebKitMemoryPressureSettings, webkit_memory_pressure_settings_free> limits(
