@@ -263,8 +263,16 @@ class Zelvo:
 
     def type_address(self, box_id, text):
         entry = self.address_entry(box_id)
-        entry.queryEditableText().setTextContents(text)
-        wait_for(f"{box_id} to show {text!r}", lambda: text_of(entry) == text)
+        # The pane puts its page's address back into the box when a load
+        # completes, so a load that ends late undoes the typing: type again.
+        for attempt in range(3):
+            entry.queryEditableText().setTextContents(text)
+            try:
+                wait_for(f"{box_id} to show {text!r}", lambda: text_of(entry) == text, timeout=5)
+                break
+            except Failure:
+                if attempt == 2:
+                    raise Failure(f"{box_id} shows {text_of(entry)!r} after typing {text!r} three times")
         entry.queryComponent().grabFocus()
         wait_for(f"{box_id} to have the focus", lambda: has_state(entry, pyatspi.STATE_FOCUSED))
         key(XK_RETURN)
