@@ -70,12 +70,12 @@ MainWindow& MainWindowTest::makeHiddenWindow()
 
 MainWindow& MainWindowTest::openWindow(bool runLoadSequence)
 {
-    window = std::make_unique<MainWindow>(services_);
-    window->set_default_size(1280, 900);
-    window->show();
+    MainWindow& w = makeHiddenWindow();
+    w.set_default_size(1280, 900);
+    w.show();
     if (runLoadSequence)
-        window->RunLoadSequence();
-    return *window;
+        w.RunLoadSequence();
+    return w;
 }
 
 } // namespace zelvo::test
