@@ -30,25 +30,36 @@ WallClockTimer::~WallClockTimer()
         ::close(fd_);
 }
 
-bool WallClockTimer::arm()
+time_t WallClockTimer::currentStep() const
 {
     timespec now{};
     if (::clock_gettime(CLOCK_REALTIME, &now) != 0)
+        return -1;
+    return now.tv_sec / static_cast<time_t>(step_.count());
+}
+
+bool WallClockTimer::arm()
+{
+    armedInStep_ = currentStep();
+    if (armedInStep_ < 0)
         return false;
-    const auto step = static_cast<time_t>(step_.count());
     itimerspec at{};
-    at.it_value.tv_sec = (now.tv_sec / step + 1) * step;
+    at.it_value.tv_sec = (armedInStep_ + 1) * static_cast<time_t>(step_.count());
     return ::timerfd_settime(fd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &at, nullptr) == 0;
 }
 
 bool WallClockTimer::onTimer()
 {
-    // ECANCELED: the clock was set; either way the shown time may be stale.
     std::uint64_t expirations = 0;
     const ssize_t n = ::read(fd_, &expirations, sizeof expirations);
     if (n < 0 && errno == EAGAIN)
         return true;
-    tick_();
+    // ECANCELED: the clock was set. Time services may set it many times a
+    // second by fractions of a millisecond; only a set into another step can
+    // leave the shown time stale.
+    const bool clockSet = n < 0 && errno == ECANCELED;
+    if (!clockSet || currentStep() != armedInStep_)
+        tick_();
     if (arm())
         return true;
     lookEverySecond();

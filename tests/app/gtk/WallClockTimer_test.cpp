@@ -39,6 +39,29 @@ TEST(WallClockTimer, TicksOnceJustAfterEachWholeStep)
     }
 }
 
+// Time services correct the system clock in small steps, on some machines many
+// times a second, and each step is a "clock set" for the timer: only a set
+// into another step may tick. The sets here keep the clock where it is, give
+// or take the microseconds between reading and setting it.
+TEST(WallClockTimer, SmallCorrectionsOfTheClockBringNoExtraTicks)
+{
+    timespec now = wallNow();
+    if (clock_settime(CLOCK_REALTIME, &now) != 0)
+        GTEST_SKIP() << "setting the clock needs CAP_SYS_TIME";
+    int ticks = 0;
+    {
+        const ui::WallClockTimer timer(1s, [&] { ++ticks; });
+        const auto end = std::chrono::steady_clock::now() + 3500ms;
+        while (std::chrono::steady_clock::now() < end) {
+            spinFor(50ms);
+            now = wallNow();
+            clock_settime(CLOCK_REALTIME, &now);
+        }
+    }
+    EXPECT_GE(ticks, 3);
+    EXPECT_LE(ticks, 4);
+}
+
 TEST(WallClockTimer, NoTickAfterItIsGone)
 {
     int ticks = 0;
