@@ -611,13 +611,20 @@ void MainWindow::showMaximized()
     takeMaximizedSize();
     // Laid out now at the size it shows at: the pass that follows an
     // allocation runs only after the frame is drawn.
-    const WindowSize size = outerSizeTwips();
-    if (size.width != lastSize_.width || size.height != lastSize_.height) {
-        lastSize_ = size;
+    if (takeNewSize()) {
         layout_.LayoutMainWindow();
         applyLayout();
     }
     show();
+}
+
+bool MainWindow::takeNewSize()
+{
+    const WindowSize size = outerSizeTwips();
+    if (size.width == lastSize_.width && size.height == lastSize_.height)
+        return false;
+    lastSize_ = size;
+    return true;
 }
 
 bool MainWindow::on_window_state_event(GdkEventWindowState* event)
@@ -640,10 +647,8 @@ bool MainWindow::on_configure_event(GdkEventConfigure* event)
 void MainWindow::on_size_allocate(Gtk::Allocation& allocation)
 {
     Gtk::Window::on_size_allocate(allocation);
-    const WindowSize size = outerSizeTwips();
-    if (size.width == lastSize_.width && size.height == lastSize_.height)
+    if (!takeNewSize())
         return;
-    lastSize_ = size;
     // Every resize runs the layout pass; placing children from inside an
     // allocation would re-enter it, so the pass runs right after.
     // Tracked by the window, so a pass still pending when it is destroyed never runs.

@@ -108,6 +108,8 @@ private:
     void waitForStatusPage();
     void startTimers();
     WindowSize outerSizeTwips() const;
+    // Records the window's outer size; false when it is the one last laid out for.
+    bool takeNewSize();
     void readDecorationSize();
     bool onCanvasButtonPress(GdkEventButton* event);
     bool onCanvasMotion(GdkEventMotion* event);
