@@ -21,15 +21,12 @@ docs/PERFORMANCE.md, not part of the test suite.
 """
 
 import argparse
-import http.server
 import os
+import socket
 import sys
-import threading
 import time
 
 sys.dont_write_bytecode = True
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(os.path.dirname(HERE), "peers"))
 
 import gi  # noqa: E402
 
@@ -37,54 +34,15 @@ gi.require_version("Gtk", "3.0")
 gi.require_version("WebKit2", "4.1")
 from gi.repository import GLib, Gtk, WebKit2  # noqa: E402
 
-import page  # noqa: E402
+from session_site import SessionSite, page, site  # noqa: E402  (puts the harness's modules on the path)
+
 import procs  # noqa: E402
 
-PHOTO_VARIANTS = 10  # as in the long session: the caches keep seeing new pictures
 
-
-def serve(heavy_photos, frame_callbacks):
-    page.HEAVY_PHOTOS = heavy_photos
-    files = {page.PNG_PATH: ("image/png", page.make_png()), page.GIF_PATH: ("image/gif", page.make_gif())}
-    photos = [page.make_photo(i) for i in range(heavy_photos)]
-    for v in range(PHOTO_VARIANTS):
-        for i, photo in enumerate(photos):
-            files[f"{page.PHOTO_PREFIX}{v}-{i}.png"] = ("image/png", photo)
-    heavy, light = page.make_heavy_page(0), page.make_page(0)
-    if not frame_callbacks:
-        script = page.onscreen_script(0).encode()
-        heavy, light = heavy.replace(script, b""), light.replace(script, b"")
-
-    class Handler(http.server.BaseHTTPRequestHandler):
-        protocol_version = "HTTP/1.1"
-
-        def log_message(self, *args):
-            pass
-
-        def do_GET(self):
-            path = self.path.split("?")[0]
-            if path.startswith("/long/"):
-                kind, k = path[len("/long/"):].split(".")[0].split("-")
-                body = (heavy if kind == "heavy" else light).replace(b"?run=0", f"?run={k}".encode())
-                body = body.replace(page.PHOTO_PREFIX.encode(),
-                                    f"{page.PHOTO_PREFIX}{int(k) % PHOTO_VARIANTS}-".encode())
-                kind = "text/html"
-            elif path in files:
-                kind, body = files[path]
-            elif path in (page.BEACON_PATH, page.ONSCREEN_PATH):
-                kind, body = "image/gif", page.BEACON_GIF
-            else:
-                kind, body = "text/plain", b""
-            self.send_response(200 if body else 404)
-            self.send_header("Content-Type", kind)
-            self.send_header("Content-Length", str(len(body)))
-            self.end_headers()
-            self.wfile.write(body)
-
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-    server.daemon_threads = True
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server.server_address[1]
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
 
 
 def pss_mib():
@@ -99,7 +57,10 @@ def main():
     ap.add_argument("--no-frame-callbacks", action="store_true",
                     help="pages without their page-on-screen script (two animation frames, then a picture)")
     args = ap.parse_args()
-    port = serve(args.photos, not args.no_frame_callbacks)
+    page.HEAVY_PHOTOS = args.photos
+    site.use_port(free_port())
+    the_site = SessionSite(frame_callbacks=not args.no_frame_callbacks)
+    the_site.site.start()
 
     window = Gtk.Window(default_width=1600, default_height=1000)
     paned = Gtk.Paned(orientation=Gtk.Orientation.VERTICAL, position=500)
@@ -110,6 +71,7 @@ def main():
     window.show_all()
 
     state = {"k": 0, "scheduled": False}
+    pages = []  # the two pages on show
     started = time.monotonic()
 
     def next_load():
@@ -120,8 +82,10 @@ def main():
         if k >= args.loads:
             Gtk.main_quit()
             return False
-        kind = "heavy" if k % 2 == 0 else "light"
-        views[k % 2].load_uri(f"http://127.0.0.1:{port}/long/{kind}-{k}.html")
+        if k >= 2:
+            the_site.drop_page(pages.pop(0))
+        pages.append(the_site.put_page(k))
+        views[k % 2].load_uri(site.BASE + pages[-1])
         state["k"] = k + 1
         return False
 
@@ -150,6 +114,7 @@ def main():
         Gtk.main_iteration_do(False)
         time.sleep(0.01)
     print(f"a minute later: PSS {pss_mib():7.1f} MiB", flush=True)
+    the_site.site.stop()
 
 
 if __name__ == "__main__":
