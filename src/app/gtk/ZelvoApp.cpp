@@ -248,18 +248,24 @@ int runInstance(std::vector<char*> toolkitArgv, const std::vector<std::string>& 
     // GLib waits for the hand-over without a time limit.
     std::signal(SIGALRM, onHandOverTimeout);
     alarm(kHandOverSeconds);
+    // A Zelvo that is ending may leave the bus between our registration and
+    // the hand-over; then this start tries again and may become the primary one.
     try {
         app->register_application();
     } catch (const Glib::Error& e) {
         std::cerr << "zelvo: cannot reach the running Zelvo: " << e.what() << "\n";
-        return 1;
+        return kStatusEnding;
     }
-    if (!app->is_remote())
+    const bool remote = app->is_remote();
+    if (!remote)
         alarm(0);
     const int status = app->run(static_cast<int>(runArgv.size()) - 1, runArgv.data());
     alarm(0);
     program.reset();
     ui::writeStallReport();
+    // The primary answers 0 or kStatusEnding; anything else is a failed hand-over.
+    if (remote && status != 0)
+        return kStatusEnding;
     return status;
 }
 

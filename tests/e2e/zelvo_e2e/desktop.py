@@ -174,6 +174,24 @@ def start_while_the_exit_splash_shows(ctx):
     wait_for("the first page's caption", lambda: second_window.name == caption("First Local Page"), 20)
 
 
+def start_when_the_running_one_leaves_the_bus(ctx):
+    profile = ctx.new_profile()
+    stand_in = os.path.join(os.path.dirname(os.path.abspath(__file__)), "leaving_primary.py")
+    leaving = subprocess.Popen(["/usr/bin/python3", stand_in], env=profile.env(), stdout=subprocess.PIPE,
+                               stdin=subprocess.DEVNULL)
+    try:
+        check(leaving.stdout.readline().strip() == b"ready", "the stand-in for a running Zelvo did not start")
+        z = ctx.launch(profile, args=[f"{site.BASE}/first.htm"])
+        # The hand-over failed, so this start tried again and now runs on its own.
+        window = z.main_window(30)
+        wait_for("the first page's caption", lambda: window.name == caption("First Local Page"), 20)
+        leaving.wait(10)
+    finally:
+        if leaving.poll() is None:
+            leaving.kill()
+        leaving.wait(5)
+
+
 def without_a_session_bus(ctx):
     z = ctx.launch(env={"DBUS_SESSION_BUS_ADDRESS": "unix:path=/nonexistent/zelvo-no-bus"})
     wait_for("the notice about the missing bus", lambda: "no session bus" in program_output(ctx), 15)
@@ -308,6 +326,7 @@ SCENARIOS = [
     second_start_during_the_start_up_splash,
     words_typed_are_searched,
     start_while_the_exit_splash_shows,
+    start_when_the_running_one_leaves_the_bus,
     without_a_session_bus,
     xdg_open_after_install,
 ]
