@@ -5,6 +5,7 @@ import os
 import re
 import shutil
 import subprocess
+import sys
 import time
 
 from . import site
@@ -177,7 +178,7 @@ def start_while_the_exit_splash_shows(ctx):
 def start_when_the_running_one_leaves_the_bus(ctx):
     profile = ctx.new_profile()
     stand_in = os.path.join(os.path.dirname(os.path.abspath(__file__)), "leaving_primary.py")
-    leaving = subprocess.Popen(["/usr/bin/python3", stand_in], env=profile.env(), stdout=subprocess.PIPE,
+    leaving = subprocess.Popen([sys.executable, stand_in], env=profile.env(), stdout=subprocess.PIPE,
                                stdin=subprocess.DEVNULL)
     try:
         check(leaving.stdout.readline().strip() == b"ready", "the stand-in for a running Zelvo did not start")
