@@ -1,20 +1,21 @@
 #!/usr/bin/python3
-"""Does the engine alone keep the memory of pages left while they load?
+"""Does the engine alone keep the memory of the pages it has left?
 
     bench/window/run-on-own-display.sh /usr/bin/python3 \
         bench/session/left_while_loading.py [--leave beacon|loaded] [--loads 200]
-        [--photos N] [--no-frame-callbacks]
+        [--photos N] [--frames onscreen|none|loop]
 
 Not Zelvo: two bare WebKitGTK views in one window, WebKit's own settings, the
 long session's pages (every other one a page of a few MB with a dozen photos)
 from a loopback server, loaded alternately into the two views. With
 --leave beacon the next page is asked for as soon as the page's last element
 is requested, the way the long session goes on; with --leave loaded only once
-the page has finished loading and 300 ms more have passed.
---no-frame-callbacks leaves out the pages' page-on-screen script, whose
-animation-frame callbacks are still pending when a page is left early. Prints the
-program's PSS (its web and network processes included) every 25 loads and
-after a minute with nothing to do.
+the page has finished loading and 300 ms more have passed. --frames none
+leaves out the pages' page-on-screen script, whose two animation-frame
+callbacks are still pending when a page is left early; --frames loop puts in
+its place a script that asks for a frame at every frame, as an animation does.
+Prints the program's PSS (its web and network processes included) every 25
+loads and after a minute with nothing to do.
 
 Needs python3-gi and gir1.2-webkit2-4.1. A measuring tool for
 docs/PERFORMANCE.md, not part of the test suite.
@@ -39,6 +40,14 @@ from session_site import SessionSite, page, site  # noqa: E402  (puts the harnes
 import procs  # noqa: E402
 
 
+# What each page runs in place of the page-on-screen script (None: that script).
+FRAME_SCRIPTS = {
+    "onscreen": None,
+    "none": "",
+    "loop": "<script>(function frame(){requestAnimationFrame(frame);})();</script>",
+}
+
+
 def free_port():
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
@@ -54,12 +63,13 @@ def main():
     ap.add_argument("--leave", choices=("beacon", "loaded"), default="beacon")
     ap.add_argument("--loads", type=int, default=200)
     ap.add_argument("--photos", type=int, default=page.HEAVY_PHOTOS, help="photos on a heavy page")
-    ap.add_argument("--no-frame-callbacks", action="store_true",
-                    help="pages without their page-on-screen script (two animation frames, then a picture)")
+    ap.add_argument("--frames", choices=sorted(FRAME_SCRIPTS), default="onscreen",
+                    help="the pages' animation frames: the page-on-screen script's two (onscreen), "
+                    "none, or a script that asks for one every frame (loop)")
     args = ap.parse_args()
     page.HEAVY_PHOTOS = args.photos
     site.use_port(free_port())
-    the_site = SessionSite(frame_callbacks=not args.no_frame_callbacks)
+    the_site = SessionSite(FRAME_SCRIPTS[args.frames])
     the_site.site.start()
 
     window = Gtk.Window(default_width=1600, default_height=1000)
@@ -107,8 +117,8 @@ def main():
         view.connect("load-changed", on_load_changed)
     schedule(1000)
     Gtk.main()
-    print(f"{args.loads} loads in {time.monotonic() - started:.0f} s (leaving each page at: {args.leave}"
-          f"{', no frame callbacks' if args.no_frame_callbacks else ''})")
+    print(f"{args.loads} loads in {time.monotonic() - started:.0f} s "
+          f"(leaving each page at: {args.leave}, animation frames: {args.frames})")
     end = time.monotonic() + 60
     while time.monotonic() < end:  # a minute with nothing to do, the loop still running
         Gtk.main_iteration_do(False)

@@ -33,7 +33,7 @@ def news_feed(title, day):
 class SessionSite:
     """The end-to-end site with the session's pages, a day's news and photo."""
 
-    def __init__(self, frame_callbacks=True):
+    def __init__(self, frame_script=None):
         self.site = site.Site()
         print("making the pages and pictures ...", flush=True)
         photos = [page.make_photo(i) for i in range(page.HEAVY_PHOTOS)]
@@ -46,9 +46,10 @@ class SessionSite:
             self.site.pages[path] = ("image/gif", page.BEACON_GIF)
         self._heavy = page.make_heavy_page(0)
         self._light = page.make_page(0)
-        if not frame_callbacks:  # see left_while_loading.py
+        if frame_script is not None:  # in place of the page-on-screen script; see left_while_loading.py
             script = page.onscreen_script(0).encode()
-            self._heavy, self._light = self._heavy.replace(script, b""), self._light.replace(script, b"")
+            self._heavy = self._heavy.replace(script, frame_script.encode())
+            self._light = self._light.replace(script, frame_script.encode())
         self._day_photos = {}
         self.day = 0
         self.new_day()
