@@ -40,6 +40,8 @@ from session_site import SessionSite, page, site  # noqa: E402  (puts the harnes
 import procs  # noqa: E402
 
 
+LOAD_TIMEOUT = 30.0  # seconds a page may take to reach the point where the next is asked for
+
 # What each page runs in place of the page-on-screen script (None: that script).
 FRAME_SCRIPTS = {
     "onscreen": None,
@@ -80,7 +82,7 @@ def main():
     window.add(paned)
     window.show_all()
 
-    state = {"k": 0, "scheduled": False}
+    state = {"k": 0, "scheduled": False, "since": time.monotonic(), "failed": False}
     pages = []  # the two pages on show
     started = time.monotonic()
 
@@ -97,6 +99,15 @@ def main():
         pages.append(the_site.put_page(k))
         views[k % 2].load_uri(site.BASE + pages[-1])
         state["k"] = k + 1
+        state["since"] = time.monotonic()
+        return False
+
+    def watch():
+        if time.monotonic() - state["since"] < LOAD_TIMEOUT:
+            return True
+        print(f"page {state['k'] - 1} did not get on within {LOAD_TIMEOUT:.0f} s", file=sys.stderr)
+        state["failed"] = True
+        Gtk.main_quit()
         return False
 
     def schedule(delay_ms):
@@ -116,7 +127,12 @@ def main():
         view.connect("resource-load-started", on_resource)
         view.connect("load-changed", on_load_changed)
     schedule(1000)
+    watching = GLib.timeout_add_seconds(1, watch)
     Gtk.main()
+    if not state["failed"]:
+        GLib.source_remove(watching)
+    if state["failed"]:
+        return 1
     print(f"{args.loads} loads in {time.monotonic() - started:.0f} s "
           f"(leaving each page at: {args.leave}, animation frames: {args.frames})")
     end = time.monotonic() + 60
@@ -128,4 +144,4 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())

@@ -154,7 +154,8 @@ private:
     std::optional<std::vector<std::string>> pending_;
 };
 
-// The answer a running Zelvo gives a new start while its exit splash shows.
+// The answer a running Zelvo gives a new start while its exit splash shows;
+// also what a start whose hand-over failed returns: both mean "try again".
 constexpr int kStatusEnding = 75;
 // The exit splash shows for three seconds; a new start waits this long at most.
 constexpr auto kWaitForEndingRun = std::chrono::seconds(20);
