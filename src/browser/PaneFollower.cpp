@@ -25,7 +25,7 @@ PaneActions PaneFollower::OnDownloadComplete(const PaneReadings& r)
         return a;
     if (pane_ == PaneId::Top)
         timerEnabled_ = true;
-    else
+    else if (!r.userTyping)
         a.addressText = *r.locationURL;
     return a;
 }
@@ -43,7 +43,8 @@ PaneActions PaneFollower::OnTimerTick(const PaneReadings& r)
     timerEnabled_ = false;
     if (pane_ == PaneId::Top && r.locationName)
         a.caption = MakeWindowCaption(*r.locationName);
-    a.addressText = r.locationURL;
+    if (!r.userTyping)
+        a.addressText = r.locationURL;
     return a;
 }
 

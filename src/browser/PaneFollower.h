@@ -15,6 +15,9 @@ struct PaneReadings {
     std::optional<std::string> locationName;
     std::optional<std::string> locationURL;
     std::optional<std::string> addressText; // the pane's address box
+    // The user is typing in the box: it has the focus and text they changed
+    // since the program last wrote it. Their text is never overwritten.
+    bool userTyping = false;
 };
 
 // Changes for the window to apply, in this order: caption, list, box text.

@@ -87,5 +87,27 @@ TEST(PaneFollower, BottomPaneNeverTouchesTheCaptionAndItsTimerRunsOnce)
     EXPECT_EQ(bottom.OnStop(readings(false, "Bottom page", "u", "u")).caption, MakeWindowCaption("Bottom page"));
 }
 
+TEST(PaneFollower, WhatTheUserIsTypingIsNeverOverwritten)
+{
+    PaneReadings typing = readings(false, "Page", "http://a/", "http://what-they-typ");
+    typing.userTyping = true;
+
+    PaneFollower top(PaneId::Top);
+    PaneActions a = top.OnDownloadComplete(typing);
+    EXPECT_EQ(a.appendToList, "http://a/");
+    EXPECT_TRUE(top.timerEnabled());
+    a = top.OnTimerTick(typing);
+    EXPECT_EQ(a.caption, MakeWindowCaption("Page"));
+    EXPECT_EQ(a.addressText, std::nullopt);
+    EXPECT_FALSE(top.timerEnabled());
+
+    PaneFollower bottom(PaneId::Bottom);
+    EXPECT_EQ(bottom.OnTimerTick(typing).addressText, std::nullopt);
+    EXPECT_FALSE(bottom.timerEnabled());
+    a = bottom.OnDownloadComplete(typing);
+    EXPECT_EQ(a.appendToList, "http://a/");
+    EXPECT_EQ(a.addressText, std::nullopt);
+}
+
 } // namespace
 } // namespace zelvo

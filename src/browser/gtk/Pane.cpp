@@ -93,6 +93,7 @@ void Pane::setAddressText(const std::string& text)
     if (Gtk::Entry* entry = address_.get_entry())
         entry->set_text(text);
     writingAddress_ = false;
+    userChangedAddress_ = false;
 }
 
 void Pane::navigateAndShow(const std::string& address)
@@ -111,14 +112,20 @@ void Pane::connectAddressBox()
 {
     if (Gtk::Entry* entry = address_.get_entry()) {
         entry->signal_activate().connect([this] {
+            userChangedAddress_ = false;
             if (auto target = AddressToNavigate(addressText(), window_.addresses().webSearch))
                 browser_->Navigate(*target);
+        });
+        entry->signal_changed().connect([this] {
+            if (!writingAddress_)
+                userChangedAddress_ = true;
         });
     }
     // Only the user's pick of a list entry navigates, never the program's writes.
     address_.signal_changed().connect([this] {
         if (writingAddress_ || address_.get_active_row_number() < 0)
             return;
+        userChangedAddress_ = false;
         if (auto target = AddressToNavigate(addressText(), window_.addresses().webSearch))
             browser_->Navigate(*target);
     });
@@ -218,6 +225,8 @@ PaneReadings Pane::readings() const
     r.locationName = browser_->LocationName();
     r.locationURL = browser_->LocationURL();
     r.addressText = addressText();
+    const Gtk::Entry* entry = const_cast<Gtk::ComboBoxText&>(address_).get_entry();
+    r.userTyping = userChangedAddress_ && entry && entry->has_focus();
     return r;
 }
 

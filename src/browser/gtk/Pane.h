@@ -104,6 +104,7 @@ private:
     sigc::connection followTimer_;
     std::vector<std::string> addressList_;
     bool writingAddress_ = false;
+    bool userChangedAddress_ = false; // since the last write, pick or Enter
 };
 
 } // namespace zelvo

@@ -20,6 +20,7 @@ import pyatspi  # noqa: E402
 from . import site  # noqa: E402
 
 XK_RETURN = 0xFF0D
+XK_END = 0xFF57
 MOD1_MASK = 1 << 3  # Alt
 XK_F4 = 0xFFC1
 
@@ -263,18 +264,12 @@ class Zelvo:
 
     def type_address(self, box_id, text):
         entry = self.address_entry(box_id)
-        # The pane puts its page's address back into the box when a load
-        # completes, so a load that ends late undoes the typing: type again.
-        for attempt in range(3):
-            entry.queryEditableText().setTextContents(text)
-            try:
-                wait_for(f"{box_id} to show {text!r}", lambda: text_of(entry) == text, timeout=5)
-                break
-            except Failure:
-                if attempt == 2:
-                    raise Failure(f"{box_id} shows {text_of(entry)!r} after typing {text!r} three times")
+        # With the focus in the box the text is the user's: a load that ends
+        # meanwhile leaves it alone.
         entry.queryComponent().grabFocus()
         wait_for(f"{box_id} to have the focus", lambda: has_state(entry, pyatspi.STATE_FOCUSED))
+        entry.queryEditableText().setTextContents(text)
+        wait_for(f"{box_id} to show {text!r}", lambda: text_of(entry) == text)
         key(XK_RETURN)
 
     def close_main_window(self):

@@ -2,11 +2,13 @@
 
 import os
 import stat
+import time
 
 import pyatspi
 
 from . import site
-from .driver import Failure, Skip, check, do_action, extents, mouse_at, showing, text_of, wait_for, walk
+from .driver import (XK_END, XK_RETURN, Failure, Skip, check, click, do_action, extents, has_state, key, mouse_at, showing, text_of,
+                     wait_for, walk)
 
 CAPTION_TAIL = " - brought to you by Velmarch Software"
 HOME_TITLE = "Zelvo Home"
@@ -76,6 +78,39 @@ def navigate_from_address_box(ctx):
     wait_for("the address list to grow", lambda: len(address_list(z, "Add1")) == len(before) + 1)
     check(address_list(z, "Add1")[-1] == address, f"address list is {address_list(z, 'Add1')}")
     check(ctx.site.requested("/first.htm"), "the site never served /first.htm")
+
+
+def typing_while_a_page_loads(ctx):
+    """A load that ends while the user types in the address box leaves their
+    text alone; after Enter the box follows the pane again."""
+    z = started(ctx)
+    window = z.find("frmZelvo")
+    gate = site.Gate("text/html", site.page("Slow Local Page"))
+    ctx.site.override("/slow.htm", gate)
+    slow = f"{site.BASE}/slow.htm"
+    z.type_address("Add1", slow)
+    wait_for("the slow page's request", lambda: ctx.site.requested("/slow.htm"))
+    entry = z.address_entry("Add1")
+    key(XK_END)  # the focus came with the text selected
+    for c in "/more":
+        key(ord(c))
+    typed = slow + "/more"
+    wait_for("the typing to show", lambda: text_of(entry) == typed)
+
+    gate.open()
+    wait_for("the slow page's caption", lambda: window.name == caption("Slow Local Page"))
+    wait_for("the address list to take the slow page", lambda: slow in address_list(z, "Add1"))
+    time.sleep(0.5)  # the pane's follow timer ticks every millisecond
+    check(text_of(entry) == typed, f"Add1 shows {text_of(entry)!r}, not what was typed")
+
+    key(XK_RETURN)
+    wait_for("the typed page's caption", lambda: window.name == caption("Page /slow.htm/more"))
+    # Back keeps the focus in the box; the typing was sent, so the box follows.
+    back = next(n for n in walk(z.control("tb1.Back")) if n.getRole() == pyatspi.ROLE_PUSH_BUTTON)
+    click(back)
+    wait_for("the slow page's caption again", lambda: window.name == caption("Slow Local Page"))
+    check(has_state(entry, pyatspi.STATE_FOCUSED), "Add1 lost the focus")
+    wait_for("the box to follow the page", lambda: text_of(entry) == slow)
 
 
 def arrangement(z):
@@ -263,6 +298,7 @@ def layout_extents(ctx):
 SCENARIOS = [
     start_and_close,
     navigate_from_address_box,
+    typing_while_a_page_loads,
     layout_extents,
     split_and_merge,
     store_and_follow_bookmark,

@@ -136,6 +136,27 @@ class Hold(Route):
         site.wait_released(None)
 
 
+class Gate(Route):
+    """Holds a small answer back until the test opens the gate."""
+
+    def __init__(self, kind, body):
+        self.kind, self.body = kind, body.encode("utf-8")
+        self._open = threading.Event()
+
+    def open(self):
+        self._open.set()
+
+    def serve(self, handler, site):
+        while not self._open.wait(0.05):
+            if site.wait_released(0):
+                return
+        handler.send_response(200)
+        handler.send_header("Content-Type", self.kind)
+        handler.send_header("Content-Length", str(len(self.body)))
+        handler.end_headers()
+        handler.wfile.write(self.body)
+
+
 class Refuse(Route):
     """Answers at once with an HTTP error, as a service that is down does."""
 
