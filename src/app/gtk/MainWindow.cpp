@@ -632,8 +632,20 @@ bool MainWindow::on_window_state_event(GdkEventWindowState* event)
     const bool handled = Gtk::Window::on_window_state_event(event);
     const bool restored =
         (event->changed_mask & GDK_WINDOW_STATE_MAXIMIZED) && !(event->new_window_state & GDK_WINDOW_STATE_MAXIMIZED);
-    if (restored && std::exchange(restoreToDefaultSize_, false))
+    if (restored && std::exchange(restoreToDefaultSize_, false)) {
         resize(kDefaultWidth, kDefaultHeight);
+        // It was shown maximized, so the window manager would leave it in the
+        // work area's corner; a restored window belongs in the middle.
+        Glib::RefPtr<Gdk::Monitor> monitor = get_display()->get_monitor_at_window(get_window());
+        if (!monitor)
+            return handled;
+        Gdk::Rectangle area;
+        monitor->get_workarea(area);
+        const int frameWidth = kDefaultWidth + decoration_.width;
+        const int frameHeight = kDefaultHeight + decoration_.height;
+        move(area.get_x() + std::max(0, (area.get_width() - frameWidth) / 2),
+             area.get_y() + std::max(0, (area.get_height() - frameHeight) / 2));
+    }
     return handled;
 }
 

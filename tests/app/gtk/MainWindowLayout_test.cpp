@@ -104,6 +104,15 @@ TEST_F(MainWindowGeometry, ShownMaximizedEveryFrameHasThePageAtItsFinalSizeAndAR
     settleOn([&] { return !w.property_is_maximized().get_value(); });
     EXPECT_EQ(w.get_allocated_width(), 1024);
     EXPECT_EQ(w.get_allocated_height(), 768);
+    // Restored in the middle of the work area, not tucked into its corner
+    // (within the borders the frame gets back with the restore).
+    Gdk::Rectangle area, frame;
+    w.get_display()->get_monitor_at_window(w.get_window())->get_workarea(area);
+    w.get_window()->get_frame_extents(frame);
+    EXPECT_NEAR(frame.get_x() - area.get_x(), area.get_width() - frame.get_width() - (frame.get_x() - area.get_x()),
+                10);
+    EXPECT_NEAR(frame.get_y() - area.get_y(), area.get_height() - frame.get_height() - (frame.get_y() - area.get_y()),
+                10);
 }
 
 TEST_F(MainWindowGeometry, SplitAndMergeKeepEveryPanesPage)
