@@ -3,7 +3,7 @@
 
     bench/window/run-on-own-display.sh /usr/bin/python3 \
         bench/session/left_while_loading.py [--leave beacon|loaded] [--loads 200]
-        [--photos N] [--frames onscreen|none|loop]
+        [--photos N] [--frames onscreen|none|loop] [--sites 1|2]
 
 Not Zelvo: two bare WebKitGTK views in one window, WebKit's own settings, the
 long session's pages (every other one a page of a few MB with a dozen photos)
@@ -14,8 +14,11 @@ the page has finished loading and 300 ms more have passed. --frames none
 leaves out the pages' page-on-screen script, whose two animation-frame
 callbacks are still pending when a page is left early; --frames loop puts in
 its place a script that asks for a frame at every frame, as an animation does.
-Prints the program's PSS (its web and network processes included) every 25
-loads and after a minute with nothing to do.
+--sites 2 gives each view's pages two host names of the loopback address in
+turn (127.0.0.1 and localhost), so every navigation goes to another site and
+WebKit may move the view to another web process.
+Prints the program's PSS (its web and network processes included) and its
+number of processes every 25 loads and after a minute with nothing to do.
 
 Needs python3-gi and gir1.2-webkit2-4.1. A measuring tool for
 docs/PERFORMANCE.md, not part of the test suite.
@@ -50,14 +53,19 @@ FRAME_SCRIPTS = {
 }
 
 
+# Two sites on the one loopback server.
+HOSTS = ("127.0.0.1", "localhost")
+
+
 def free_port():
     with socket.socket() as s:
         s.bind(("127.0.0.1", 0))
         return s.getsockname()[1]
 
 
-def pss_mib():
-    return sum(r[2] for r in procs.memory(os.getpid())) / 1024.0
+def memory_line():
+    rows = procs.memory(os.getpid())
+    return f"PSS {sum(r[2] for r in rows) / 1024.0:7.1f} MiB in {len(rows)} processes"
 
 
 def main():
@@ -68,6 +76,10 @@ def main():
     ap.add_argument("--frames", choices=sorted(FRAME_SCRIPTS), default="onscreen",
                     help="the pages' animation frames: the page-on-screen script's two (onscreen), "
                     "none, or a script that asks for one every frame (loop)")
+    ap.add_argument("--sites", type=int, choices=(1, 2), default=1,
+                    help="host names each view's pages take in turn")
+    ap.add_argument("--swap", action="store_true",
+                    help="a new web process for each navigation to another site")
     args = ap.parse_args()
     page.HEAVY_PHOTOS = args.photos
     site.use_port(free_port())
@@ -76,7 +88,8 @@ def main():
 
     window = Gtk.Window(default_width=1600, default_height=1000)
     paned = Gtk.Paned(orientation=Gtk.Orientation.VERTICAL, position=500)
-    views = [WebKit2.WebView(), WebKit2.WebView()]
+    context = WebKit2.WebContext(process_swap_on_cross_site_navigation_enabled=args.swap)
+    views = [WebKit2.WebView(web_context=context), WebKit2.WebView(web_context=context)]
     paned.pack1(views[0], True, True)
     paned.pack2(views[1], True, True)
     window.add(paned)
@@ -90,14 +103,15 @@ def main():
         state["scheduled"] = False
         k = state["k"]
         if k and (k % 25 == 0 or k == 10):
-            print(f"loads {k:4d}: PSS {pss_mib():7.1f} MiB", flush=True)
+            print(f"loads {k:4d}: {memory_line()}", flush=True)
         if k >= args.loads:
             Gtk.main_quit()
             return False
         if k >= 2:
             the_site.drop_page(pages.pop(0))
         pages.append(the_site.put_page(k))
-        views[k % 2].load_uri(site.BASE + pages[-1])
+        host = HOSTS[(k // 2) % args.sites]
+        views[k % 2].load_uri(site.BASE.replace("127.0.0.1", host) + pages[-1])
         state["k"] = k + 1
         state["since"] = time.monotonic()
         return False
@@ -134,12 +148,12 @@ def main():
     if state["failed"]:
         return 1
     print(f"{args.loads} loads in {time.monotonic() - started:.0f} s "
-          f"(leaving each page at: {args.leave}, animation frames: {args.frames})")
+          f"(leaving each page at: {args.leave}, animation frames: {args.frames}, sites: {args.sites}, swap: {args.swap})")
     end = time.monotonic() + 60
     while time.monotonic() < end:  # a minute with nothing to do, the loop still running
         Gtk.main_iteration_do(False)
         time.sleep(0.01)
-    print(f"a minute later: PSS {pss_mib():7.1f} MiB", flush=True)
+    print(f"a minute later: {memory_line()}", flush=True)
     the_site.site.stop()
 
 
