@@ -225,9 +225,14 @@ PaneReadings Pane::readings() const
     r.locationName = browser_->LocationName();
     r.locationURL = browser_->LocationURL();
     r.addressText = addressText();
-    const Gtk::Entry* entry = const_cast<Gtk::ComboBoxText&>(address_).get_entry();
-    r.userTyping = userChangedAddress_ && entry && entry->has_focus();
+    r.userTyping = userTyping();
     return r;
+}
+
+bool Pane::userTyping() const
+{
+    const Gtk::Entry* entry = const_cast<Gtk::ComboBoxText&>(address_).get_entry();
+    return userChangedAddress_ && entry && entry->has_focus();
 }
 
 void Pane::apply(const PaneActions& actions)
@@ -324,6 +329,12 @@ bool Pane::onWindowKey(GdkEventKey* event)
     const Gtk::Widget* focus = window_.window().get_focus();
     if (shortcut == PaneShortcut::Stop && focus && const_cast<Gtk::Widget*>(focus)->is_ancestor(*findBar_))
         return false;
+    // Esc while typing an address takes the typing back, as browsers do.
+    if (shortcut == PaneShortcut::Stop && userTyping()) {
+        setAddressText(browser_->LocationURL());
+        address_.get_entry()->select_region(0, -1);
+        return true;
+    }
     runShortcut(shortcut);
     return true;
 }

@@ -66,6 +66,8 @@ public:
     void zoom(ZoomDirection direction);
     // Runs a keyboard shortcut on this pane.
     void runShortcut(PaneShortcut shortcut);
+    // The focus is in the address box and its text is the user's, not yet sent.
+    bool userTyping() const;
     // Whether keys pressed in the window act on this pane: it holds the
     // focus, or neither pane does and it is the target pane.
     bool takesKeys() const;

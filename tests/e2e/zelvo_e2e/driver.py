@@ -21,6 +21,7 @@ from . import site  # noqa: E402
 
 XK_RETURN = 0xFF0D
 XK_END = 0xFF57
+XK_ESCAPE = 0xFF1B
 MOD1_MASK = 1 << 3  # Alt
 XK_F4 = 0xFFC1
 

@@ -7,7 +7,7 @@ import time
 import pyatspi
 
 from . import site
-from .driver import (XK_END, XK_RETURN, Failure, Skip, check, click, do_action, extents, has_state, key, mouse_at, showing, text_of,
+from .driver import (XK_END, XK_ESCAPE, XK_RETURN, Failure, Skip, check, click, do_action, extents, has_state, key, mouse_at, showing, text_of,
                      wait_for, walk)
 
 CAPTION_TAIL = " - brought to you by Velmarch Software"
@@ -82,7 +82,8 @@ def navigate_from_address_box(ctx):
 
 def typing_while_a_page_loads(ctx):
     """A load that ends while the user types in the address box leaves their
-    text alone; after Enter the box follows the pane again."""
+    text alone; after Enter the box follows the pane again, and Esc takes
+    typing back."""
     z = started(ctx)
     window = z.find("frmZelvo")
     gate = site.Gate("text/html", site.page("Slow Local Page"))
@@ -111,6 +112,14 @@ def typing_while_a_page_loads(ctx):
     wait_for("the slow page's caption again", lambda: window.name == caption("Slow Local Page"))
     check(has_state(entry, pyatspi.STATE_FOCUSED), "Add1 lost the focus")
     wait_for("the box to follow the page", lambda: text_of(entry) == slow)
+
+    # Esc takes back what was typed.
+    key(XK_END)
+    for c in "/x":
+        key(ord(c))
+    wait_for("the new typing to show", lambda: text_of(entry) == slow + "/x")
+    key(XK_ESCAPE)
+    wait_for("Esc to put the page's address back", lambda: text_of(entry) == slow)
 
 
 def arrangement(z):
