@@ -324,14 +324,16 @@ def run_once(browser, run, server, desktop_env, opts, measure=True):
         cpu, per_pid = procs.idle_cpu_percent(proc.pid, opts.idle)
         result["idle_cpu_percent"] = round(cpu, 3)
         result["idle_cpu_by_pid"] = per_pid
+        # Read before the wake-up report ends the program on purpose.
+        ended_status = proc.poll()
         if wakeups:
             result["wakeups"] = idle_wakeups(proc, stall_report)
             log(result["wakeups"])
         # Two when both of Zelvo's panes loaded the home page.
         result["beacons"] = server.request_count(run, "beacon")
-        result["ok"] = proc.poll() is None and onscreen is not None
-        if proc.poll() is not None:
-            result["failure"] = "exited during the idle window (status %s)" % proc.returncode
+        result["ok"] = ended_status is None and onscreen is not None
+        if ended_status is not None:
+            result["failure"] = "exited during the idle window (status %s)" % ended_status
         elif onscreen is None:
             result["failure"] = "the page never reported a frame drawn while visible"
         log("  %-10s run %2d: beacon %.3f s (x%d), on screen %s s, PSS %.1f MiB in %d process(es), "
