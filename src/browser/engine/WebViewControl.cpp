@@ -113,7 +113,7 @@ void WebViewControl::connectSignals()
 // go on by itself.
 void WebViewControl::holdFirstDraw()
 {
-    if (firstPageCommitted_ || firstDrawCapId_)
+    if (firstDrawReleased_ || firstDrawCapId_)
         return;
     gtk_widget_set_child_visible(GTK_WIDGET(view_), FALSE);
     // A server that never answers must not keep the pane blank for good.
@@ -132,7 +132,7 @@ int WebViewControl::onFirstDrawCap(void* self)
 // page goes on without the window's thread: the view may be drawn then.
 void WebViewControl::releaseFirstDrawSoon()
 {
-    if (firstPageCommitted_)
+    if (firstDrawReleased_)
         return;
     if (firstDrawCapId_)
         g_source_remove(firstDrawCapId_);
@@ -141,7 +141,7 @@ void WebViewControl::releaseFirstDrawSoon()
 
 void WebViewControl::releaseFirstDraw()
 {
-    firstPageCommitted_ = true;
+    firstDrawReleased_ = true;
     if (firstDrawCapId_)
         g_source_remove(std::exchange(firstDrawCapId_, 0));
     gtk_widget_set_child_visible(GTK_WIDGET(view_), TRUE);

@@ -155,7 +155,7 @@ private:
     double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     // Until its first page has committed, the view is kept off the screen
     // while a load is on its way (see holdFirstDraw).
-    bool firstPageCommitted_ = false;
+    bool firstDrawReleased_ = false;
     unsigned firstDrawCapId_ = 0;
     void holdFirstDraw();
     void releaseFirstDraw();
