@@ -153,8 +153,8 @@ private:
     int zoomLevel_;
     bool visible_ = true;
     double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
-    // Until its first page has committed, the view is kept off the screen
-    // while a load is on its way (see holdFirstDraw).
+    // Until its first page's answer has gone through, the view is kept off
+    // the screen while a load is on its way (see holdFirstDraw).
     bool firstDrawReleased_ = false;
     unsigned firstDrawCapId_ = 0;
     void holdFirstDraw();
