@@ -73,7 +73,7 @@ def navigate_from_address_box(ctx):
     before = address_list(z, "Add1")
     address = f"{site.BASE}/first.htm"
     z.type_address("Add1", address)
-    window = z.find("frmZelvo")
+    window = z.main_window()
     wait_for("the new page's caption", lambda: window.name == caption("First Local Page"))
     wait_for("the address list to grow", lambda: len(address_list(z, "Add1")) == len(before) + 1)
     check(address_list(z, "Add1")[-1] == address, f"address list is {address_list(z, 'Add1')}")
@@ -85,7 +85,7 @@ def typing_while_a_page_loads(ctx):
     text alone; after Enter the box follows the pane again, and Esc takes
     typing back."""
     z = started(ctx)
-    window = z.find("frmZelvo")
+    window = z.main_window()
     gate = site.Gate("text/html", site.page("Slow Local Page"))
     ctx.site.override("/slow.htm", gate)
     slow = f"{site.BASE}/slow.htm"
@@ -178,7 +178,7 @@ def store_and_follow_bookmark(ctx):
     require(z, "BookmarkLabel0", "The bookmark bars")
     address = f"{site.BASE}/second.htm"
     z.type_address("Add1", address)
-    window = z.find("frmZelvo")
+    window = z.main_window()
     wait_for("the second page's caption", lambda: window.name == caption("Second Local Page"))
     mouse_at(z.shown("BM1"), "b3c", free_point(z.find("BM1")))
     label = z.control("BookmarkLabel0")
@@ -190,7 +190,7 @@ def store_and_follow_bookmark(ctx):
     label = z.shown("BookmarkLabel0")
     wait_for("label 0 to keep its caption", lambda: text_of(label) == stored)
     mouse_at(label, "b1c")
-    window = z.find("frmZelvo")
+    window = z.main_window()
     wait_for("the bookmarked page's caption", lambda: window.name == caption("Second Local Page"))
 
 
@@ -204,7 +204,7 @@ def magic_bookmarks(ctx):
     require(z, "MBlist", "Magic Bookmarks")
     address = f"{site.BASE}/first.htm"
     z.type_address("Add1", address)
-    window = z.find("frmZelvo")
+    window = z.main_window()
     wait_for("the first page's caption", lambda: window.name == caption("First Local Page"))
     do_action(z.shown("cmdTop"), "click")
     item = wait_for("a Magic Bookmark in the list", lambda: (magic_bookmark_items(z) or [None])[0])
