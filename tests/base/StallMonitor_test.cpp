@@ -72,7 +72,9 @@ TEST_F(StallRecorderTest, AScopeAcrossANestedLoopIsChargedPerIteration)
     EXPECT_NEAR(f.stalls[0].spans.at(0).ms, 20, 0.01);
     EXPECT_NEAR(f.stalls[1].ms, 26, 0.01);
     EXPECT_NEAR(f.stalls[1].spans.at(0).ms, 25, 0.01);
-    EXPECT_NEAR(f.stalls[1].atMs, 600, 1.0);
+    // Measured from the first stall: the scenario's own start is the
+    // recorder's construction, a moment this test does not control.
+    EXPECT_NEAR(f.stalls[1].atMs - f.stalls[0].atMs, 600, 0.01);
 }
 
 TEST_F(StallRecorderTest, EachScenarioKeepsItsOwnFigures)
