@@ -115,4 +115,28 @@ void BM_StoredAfterAnEdit(benchmark::State& state)
 }
 BENCHMARK(BM_StoredAfterAnEdit)->Unit(benchmark::kMillisecond);
 
+// Loading 8 MiB of notes on the start-up worker: short lines, against lines
+// as long as the reader keeps (1 MiB), of words or with no place to wrap,
+// which are shown broken where a line may wrap.
+void BM_Load(benchmark::State& state)
+{
+    std::string notes;
+    if (state.range(0) == 0) {
+        notes = fullNotes();
+    } else {
+        const std::string line = state.range(0) == 1 ? std::string("lorem ipsum dolor sit amet ") : std::string("Qk9X");
+        while (notes.size() < (8u << 20) - (1u << 20)) {
+            for (std::size_t lineStart = notes.size(); notes.size() - lineStart < (1u << 20) - 64;)
+                notes += line;
+            notes += "\r\n";
+        }
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(zelvo::NotesText(notes));
+    state.SetLabel(state.range(0) == 0       ? "short lines"
+                       : state.range(0) == 1 ? "1 MiB lines of words"
+                                             : "1 MiB lines, no place to wrap");
+}
+BENCHMARK(BM_Load)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 } // namespace

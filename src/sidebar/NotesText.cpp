@@ -2,7 +2,11 @@
 
 #include "base/Utf8.h"
 
+#include <unicode/brkiter.h>
+#include <unicode/utext.h>
+
 #include <algorithm>
+#include <memory>
 
 namespace zelvo {
 
@@ -40,17 +44,18 @@ std::size_t charactersIn(std::string_view text)
         std::count_if(text.begin(), text.end(), [](char ch) { return !continuesCharacter(ch); }));
 }
 
+using Break = NotesText::Break;
+
 // For each line break of the notes as the file holds them (CR LF, lone CR or
-// lone LF): whether it is a lone LF. With `display`, also the text with every
-// break as LF.
-std::vector<char> breaksOf(std::string_view stored, std::string* display)
+// lone LF): its form. With `display`, also the text with every break as LF.
+std::vector<Break> breaksOf(std::string_view stored, std::string* display)
 {
-    std::vector<char> loneLf;
+    std::vector<Break> breaks;
     for (std::size_t k = 0; k < stored.size(); ++k) {
         const char ch = stored[k];
         if (ch == '\r' || ch == '\n') {
             const bool crLf = ch == '\r' && k + 1 < stored.size() && stored[k + 1] == '\n';
-            loneLf.push_back(ch == '\n' ? 1 : 0);
+            breaks.push_back(ch == '\n' ? Break::LoneLf : Break::CrLf);
             if (display)
                 *display += '\n';
             k += crLf ? 1 : 0;
@@ -58,7 +63,90 @@ std::vector<char> breaksOf(std::string_view stored, std::string* display)
             *display += ch;
         }
     }
-    return loneLf;
+    return breaks;
+}
+
+// Where a line of the box is shown broken (byte offsets into it): at the last
+// place a line may wrap that keeps it within kLongestShownLineBytes, and
+// inside every stretch longer than kLongestShownWordBytes that has no such
+// place, between two characters.
+std::vector<std::size_t> shownBreaksIn(std::string_view line, icu::BreakIterator& wraps)
+{
+    std::vector<std::size_t> breaks;
+    UErrorCode status = U_ZERO_ERROR;
+    UText* text = utext_openUTF8(nullptr, line.data(), static_cast<int64_t>(line.size()), &status);
+    if (U_FAILURE(status))
+        return breaks;
+    wraps.setText(text, status);
+    std::size_t lineStart = 0;
+    std::size_t lastWrap = 0; // the last place the shown line may be broken
+    const auto breakAt = [&](std::size_t at) {
+        breaks.push_back(at);
+        lineStart = at;
+    };
+    for (int32_t next = U_SUCCESS(status) ? wraps.next() : icu::BreakIterator::DONE;; next = wraps.next()) {
+        const std::size_t wrap = next == icu::BreakIterator::DONE ? line.size() : static_cast<std::size_t>(next);
+        while (wrap - lastWrap > kLongestShownWordBytes) {
+            std::size_t cut = lastWrap + kLongestShownWordBytes;
+            while (continuesCharacter(line[cut]))
+                --cut;
+            if (cut - lineStart > kLongestShownLineBytes)
+                breakAt(lastWrap);
+            breakAt(cut);
+            lastWrap = cut;
+        }
+        if (wrap - lineStart > kLongestShownLineBytes)
+            breakAt(lastWrap);
+        lastWrap = wrap;
+        if (wrap >= line.size())
+            break;
+    }
+    utext_close(text);
+    return breaks;
+}
+
+// Breaks every line of `display` (valid UTF-8, every break an LF) that is too
+// long for the box into several, each new break ShownOnly.
+void breakLongLines(std::string& display, std::vector<Break>& breaks)
+{
+    std::size_t longest = 0;
+    for (std::size_t start = 0; start <= display.size();) {
+        const std::size_t end = std::min(display.find('\n', start), display.size());
+        longest = std::max(longest, end - start);
+        start = end + 1;
+    }
+    if (longest <= kLongestShownWordBytes)
+        return;
+    UErrorCode status = U_ZERO_ERROR;
+    const std::unique_ptr<icu::BreakIterator> wraps(
+        icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status) || !wraps)
+        return;
+    std::string shown;
+    shown.reserve(display.size() + display.size() / kLongestShownWordBytes + 1);
+    std::vector<Break> shownBreaks;
+    shownBreaks.reserve(breaks.size() + display.size() / kLongestShownWordBytes + 1);
+    std::size_t nextBreak = 0;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = std::min(display.find('\n', start), display.size());
+        const std::string_view line(display.data() + start, end - start);
+        std::size_t from = 0;
+        if (line.size() > kLongestShownWordBytes)
+            for (const std::size_t at : shownBreaksIn(line, *wraps)) {
+                shown.append(line.substr(from, at - from));
+                shown += '\n';
+                shownBreaks.push_back(Break::ShownOnly);
+                from = at;
+            }
+        shown.append(line.substr(from));
+        if (end == display.size())
+            break;
+        shown += '\n';
+        shownBreaks.push_back(nextBreak < breaks.size() ? breaks[nextBreak++] : Break::CrLf);
+        start = end + 1;
+    }
+    display = std::move(shown);
+    breaks = std::move(shownBreaks);
 }
 
 // The box's text with every CR LF and lone CR as LF.
@@ -91,24 +179,41 @@ void appendEdited(std::string& out, std::string_view text)
     }
 }
 
+// What the file holds for a line break of the box.
+std::string_view fileForm(const std::vector<Break>& breaks, std::size_t index)
+{
+    switch (index < breaks.size() ? breaks[index] : Break::CrLf) {
+    case Break::LoneLf: return "\n";
+    case Break::ShownOnly: return {};
+    case Break::CrLf: break;
+    }
+    return "\r\n";
+}
+
 // Writes `text` (a part of the box's text the user did not change), taking
-// the form of its line breaks from `loneLf`, starting at break `first`.
-void appendKept(std::string& out, std::string_view text, const std::vector<char>& loneLf, std::size_t first)
+// the form of its line breaks from `breaks`, starting at break `first`.
+void appendKept(std::string& out, std::string_view text, const std::vector<Break>& breaks, std::size_t first)
 {
     std::size_t lf = first;
     for (const char ch : text) {
         if (ch == '\n')
-            out += lf < loneLf.size() && loneLf[lf++] ? "\n" : "\r\n";
+            out += fileForm(breaks, lf++);
         else
             out += ch;
     }
 }
 
-// The notes to store for the box's text `shown` when the notes were `old`
-// (every break as LF) with the break forms `loneLf`: one edited stretch
-// between the longest unchanged start and end, line breaks outside it keep
-// their form.
-std::string storedAfterOneEdit(std::string_view old, const std::vector<char>& loneLf, std::string_view shown)
+// The box's text `shown` against the notes as they were, `old` (every break
+// as LF), taken as one edit: the longest unchanged start and end, and the
+// edited stretch between them.
+struct OneEdit {
+    std::string_view start;
+    std::string_view edited;
+    std::string_view end;
+    std::size_t breaksBeforeEnd = 0; // of `old`
+};
+
+OneEdit asOneEdit(std::string_view old, std::string_view shown)
 {
     const std::size_t shorter = std::min(old.size(), shown.size());
     std::size_t head = 0;
@@ -120,18 +225,42 @@ std::string storedAfterOneEdit(std::string_view old, const std::vector<char>& lo
     // A CR typed just before a kept line break makes one break with it.
     if (tail > 0 && shown.size() > tail && shown[shown.size() - tail - 1] == '\r' && shown[shown.size() - tail] == '\n')
         --tail;
+    return {shown.substr(0, head), shown.substr(head, shown.size() - head - tail), shown.substr(shown.size() - tail),
+            static_cast<std::size_t>(std::count(old.begin(), old.end() - static_cast<std::ptrdiff_t>(tail), '\n'))};
+}
 
-    const std::string_view start = shown.substr(0, head);
-    const std::string_view edited = shown.substr(head, shown.size() - head - tail);
-    const std::string_view end = shown.substr(shown.size() - tail);
-    const std::size_t breaksBeforeEnd = static_cast<std::size_t>(std::count(old.begin(), old.end() - tail, '\n'));
-
+// The notes to store for the box's text `shown` when the notes were `old`
+// with the break forms `breaks`: line breaks outside the edited stretch keep
+// their form.
+std::string storedAfterOneEdit(std::string_view old, const std::vector<Break>& breaks, std::string_view shown)
+{
+    const OneEdit edit = asOneEdit(old, shown);
     std::string out;
     out.reserve(shown.size() + shown.size() / 16);
-    appendKept(out, start, loneLf, 0);
-    appendEdited(out, edited);
-    appendKept(out, end, loneLf, breaksBeforeEnd);
+    appendKept(out, edit.start, breaks, 0);
+    appendEdited(out, edit.edited);
+    appendKept(out, edit.end, breaks, edit.breaksBeforeEnd);
     return out;
+}
+
+// The break forms of `shown` after that one edit: the edited stretch's
+// breaks (CR LF, lone CR or LF, each one break) are CR LF.
+std::vector<Break> breaksAfterOneEdit(std::string_view old, const std::vector<Break>& breaks, std::string_view shown)
+{
+    const OneEdit edit = asOneEdit(old, shown);
+    const auto keptBefore =
+        std::min(static_cast<std::size_t>(std::count(edit.start.begin(), edit.start.end(), '\n')), breaks.size());
+    std::vector<Break> after(breaks.begin(), breaks.begin() + static_cast<std::ptrdiff_t>(keptBefore));
+    for (std::size_t k = 0; k < edit.edited.size(); ++k) {
+        const char ch = edit.edited[k];
+        if (ch == '\r' || ch == '\n') {
+            after.push_back(Break::CrLf);
+            k += ch == '\r' && k + 1 < edit.edited.size() && edit.edited[k + 1] == '\n' ? 1 : 0;
+        }
+    }
+    if (edit.breaksBeforeEnd < breaks.size())
+        after.insert(after.end(), breaks.begin() + static_cast<std::ptrdiff_t>(edit.breaksBeforeEnd), breaks.end());
+    return after;
 }
 
 } // namespace
@@ -139,12 +268,13 @@ std::string storedAfterOneEdit(std::string_view old, const std::vector<char>& lo
 NotesText::NotesText(std::string stored)
 {
     display_.reserve(stored.size());
-    loneLf_ = breaksOf(stored, &display_);
+    breaks_ = breaksOf(stored, &display_);
     // The box takes UTF-8 only; unedited notes still go back byte for byte.
     if (!utf8::isValid(display_))
         display_ = utf8::sanitize(display_);
+    breakLongLines(display_, breaks_);
     chars_ = charactersIn(display_);
-    lfs_ = loneLf_.size();
+    lfs_ = breaks_.size();
     unedited_ = std::move(stored);
 }
 
@@ -284,8 +414,8 @@ void NotesText::insertedLocally(const Place& at, std::string_view text)
                 break;
             lfsInRun += display_[k] == '\n' ? 1 : 0;
         }
-        const std::size_t first = std::min(at.lfs + lfsInRun, loneLf_.size());
-        loneLf_.insert(loneLf_.begin() + static_cast<std::ptrdiff_t>(first), newLfs, 0);
+        const std::size_t first = std::min(at.lfs + lfsInRun, breaks_.size());
+        breaks_.insert(breaks_.begin() + static_cast<std::ptrdiff_t>(first), newLfs, Break::CrLf);
     }
     display_.insert(at.byte, text);
     chars_ += charactersIn(text);
@@ -303,10 +433,10 @@ void NotesText::erasedLocally(const Place& from, const Place& to)
                 break;
             lfsInRun += display_[k] == '\n' ? 1 : 0;
         }
-        const std::size_t first = std::min(from.lfs + lfsInRun, loneLf_.size());
-        const std::size_t last = std::min(first + goneLfs, loneLf_.size());
-        loneLf_.erase(loneLf_.begin() + static_cast<std::ptrdiff_t>(first),
-                      loneLf_.begin() + static_cast<std::ptrdiff_t>(last));
+        const std::size_t first = std::min(from.lfs + lfsInRun, breaks_.size());
+        const std::size_t last = std::min(first + goneLfs, breaks_.size());
+        breaks_.erase(breaks_.begin() + static_cast<std::ptrdiff_t>(first),
+                      breaks_.begin() + static_cast<std::ptrdiff_t>(last));
     }
     display_.erase(from.byte, to.byte - from.byte);
     chars_ -= to.chars - from.chars;
@@ -319,7 +449,7 @@ void NotesText::editedAsAWhole(const Place& from, const Place& to, std::string_v
 {
     const std::string before = withLfBreaks(display_);
     display_.replace(from.byte, to.byte - from.byte, text);
-    loneLf_ = breaksOf(storedAfterOneEdit(before, loneLf_, display_), nullptr);
+    breaks_ = breaksAfterOneEdit(before, breaks_, display_);
     chars_ = chars_ - (to.chars - from.chars) + charactersIn(text);
     lfs_ = static_cast<std::size_t>(std::count(display_.begin(), display_.end(), '\n'));
     crs_ = static_cast<std::size_t>(std::count(display_.begin(), display_.end(), '\r'));
@@ -330,7 +460,7 @@ std::string NotesText::stored() const
     if (unedited_)
         return *unedited_;
     std::string out;
-    out.reserve(display_.size() + loneLf_.size());
+    out.reserve(display_.size() + breaks_.size());
     std::size_t lf = 0;
     for (std::size_t k = 0; k < display_.size();) {
         const std::size_t found = crs_ == 0 ? display_.find('\n', k) : display_.find_first_of("\r\n", k);
@@ -339,7 +469,7 @@ std::string NotesText::stored() const
         if (next == display_.size())
             break;
         k = next + (display_.compare(next, 2, "\r\n") == 0 ? 2 : 1);
-        out += lf < loneLf_.size() && loneLf_[lf++] ? "\n" : "\r\n";
+        out += fileForm(breaks_, lf++);
     }
     return out;
 }
@@ -349,8 +479,8 @@ std::string NotesText::stored(std::string_view shown) const
     if (unedited_ && shown == display_)
         return *unedited_;
     if (crs_ == 0)
-        return storedAfterOneEdit(display_, loneLf_, shown);
-    return storedAfterOneEdit(withLfBreaks(display_), loneLf_, shown);
+        return storedAfterOneEdit(display_, breaks_, shown);
+    return storedAfterOneEdit(withLfBreaks(display_), breaks_, shown);
 }
 
 } // namespace zelvo

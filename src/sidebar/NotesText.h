@@ -8,17 +8,35 @@
 
 namespace zelvo {
 
+// Lines longer than this reach the box as several, broken where the file has
+// no break. GTK lays out a paragraph in time that grows faster than its
+// length: a 1 MiB line of words froze the window for 3.7 s when it arrived
+// and as long again each time it was drawn.
+inline constexpr std::size_t kLongestShownLineBytes = 8 * 1024;
+// Much faster for text with no place to wrap it (a pasted key or address):
+// 8 KB of it cost 200 ms a frame, 64 KB 10 s. No stretch of a line in the
+// box is longer than this without a place where it may wrap.
+inline constexpr std::size_t kLongestShownWordBytes = 1024;
+
 // The line breaks of the notes between the notes file and the notes box. The
 // file separates lines with CR LF and may hold a lone LF inside a line; the box
-// shows both as one line break, LF. Text the user did not edit goes back to the
-// file exactly as it came; after an edit, every line break outside the edited
-// stretch keeps its old form, and the breaks inside it are CR LF.
+// shows both as one line break, LF. A line longer than kLongestShownLineBytes
+// is shown broken at the last place before that length where a line may wrap
+// (Unicode's line breaking rules), and a stretch with no such place longer
+// than kLongestShownWordBytes between two characters; those breaks never
+// reach the file.
+// Text the user did not edit goes back to the file exactly as it came; after
+// an edit, every line break outside the edited stretch keeps its old form, and
+// the breaks inside it are CR LF.
 //
 // The box's edits come one at a time, as it makes them, and each is taken
 // where it happened rather than by comparing whole texts, so typing into
 // megabytes of notes stays quick.
 class NotesText {
 public:
+    // What the file holds for a line break of the box.
+    enum class Break : char { CrLf, LoneLf, ShownOnly };
+
     NotesText() = default;
     // The notes as the notes file holds them.
     explicit NotesText(std::string stored);
@@ -66,10 +84,9 @@ private:
     // an edit anywhere turns into CR LF.
     std::optional<std::string> unedited_;
     std::string display_;
-    // For each line break of display_, in order: whether the file had a lone
-    // LF there. A byte each, not a bit: an edit moves the later ones along,
-    // which for bytes is one memmove and for std::vector<bool> a loop over bits.
-    std::vector<char> loneLf_;
+    // For each line break of display_, in order, what the file had there. A
+    // byte each: an edit moves the later ones along in one memmove.
+    std::vector<Break> breaks_;
     std::size_t chars_ = 0;
     std::size_t lfs_ = 0;
     // CRs in display_. Only text put into the box's buffer directly brings

@@ -57,7 +57,9 @@ TEST(NotesText, OpeningEndsAfterALineBreakAndNeverInsideACharacter)
 // two pieces would be laid out again in full when its second part arrives.
 TEST(NotesText, PiecesOfTheRestAreWholeLinesAndCoverItExactly)
 {
-    const std::string longLine(5000, 'a');
+    std::string longLine; // long, but not too long for the box to show whole
+    while (longLine.size() < 5000)
+        longLine += "lorem ";
     struct Case {
         std::string stored;
         std::size_t from;
@@ -261,6 +263,110 @@ TEST(NotesText, LongRunsOfEditsWriteWhatTheWholeTextAfterEachEditWrote)
             ASSERT_EQ(notes.stored(), before.stored()) << run.what << ", edit " << step;
         }
     }
+}
+
+// Compares long texts by where they first differ, not by printing them.
+::testing::AssertionResult sameText(std::string_view got, std::string_view want)
+{
+    if (got == want)
+        return ::testing::AssertionSuccess();
+    std::size_t at = 0;
+    while (at < got.size() && at < want.size() && got[at] == want[at])
+        ++at;
+    return ::testing::AssertionFailure() << "texts of " << got.size() << " and " << want.size()
+                                         << " bytes differ at byte " << at << ": "
+                                         << ::testing::PrintToString(got.substr(at, 12)) << " against "
+                                         << ::testing::PrintToString(want.substr(at, 12));
+}
+
+std::string withoutBreaks(std::string_view text)
+{
+    std::string out;
+    for (const char ch : text)
+        if (ch != '\r' && ch != '\n')
+            out += ch;
+    return out;
+}
+
+// A line too long for the box to lay out at once is shown as several, broken
+// where a line may wrap and never inside a character; those breaks never
+// reach the file, edited or not.
+TEST(NotesText, LinesTooLongForTheBoxShowAsSeveralAndGoBackWhole)
+{
+    std::string words;
+    while (words.size() < 3 * kLongestShownLineBytes)
+        words += "lorem ipsum ";
+    std::string ideographs; // no spaces, but a line may wrap between any two
+    while (ideographs.size() < 3 * kLongestShownLineBytes)
+        ideographs += "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E";
+    std::string accents = "a"; // every second byte continues a character
+    while (accents.size() + 2 < 2 * kLongestShownLineBytes)
+        accents += "\xC3\xA9";
+    std::string wholeLine;
+    while (wholeLine.size() + 6 <= kLongestShownLineBytes)
+        wholeLine += "lorem ";
+    wholeLine.resize(kLongestShownLineBytes, 'x');
+    const std::string letters(2 * kLongestShownLineBytes + 5, 'a');
+    const struct {
+        const char* what;
+        std::string file;
+        std::size_t shownLines;
+        std::size_t longestShown;
+    } cases[] = {
+        {"words", "short\r\n" + words + "\r\nlast", 2 + 4, kLongestShownLineBytes},
+        {"ideographs", ideographs, 4, kLongestShownLineBytes},
+        {"no place to wrap, a lone LF between", letters + "\n" + letters, 2 * 17, kLongestShownWordBytes},
+        {"two-byte characters, no place to wrap", accents, 16, kLongestShownWordBytes},
+        {"exactly at the limit", wholeLine + "\r\nnext", 2, kLongestShownLineBytes},
+    };
+    for (const auto& c : cases) {
+        NotesText notes(c.file);
+        const std::string shown = notes.display();
+        EXPECT_TRUE(utf8::isValid(shown)) << c.what;
+        EXPECT_TRUE(sameText(withoutBreaks(shown), withoutBreaks(c.file))) << c.what;
+        std::size_t lines = 0;
+        for (std::size_t start = 0; start <= shown.size(); ++lines) {
+            const std::size_t end = std::min(shown.find('\n', start), shown.size());
+            EXPECT_LE(end - start, c.longestShown) << c.what << ", line " << lines;
+            start = end + 1;
+        }
+        EXPECT_EQ(lines, c.shownLines) << c.what;
+        EXPECT_TRUE(sameText(notes.stored(), c.file)) << c.what;
+        notes.inserted(0, "!");
+        EXPECT_TRUE(sameText(notes.stored(), "!" + c.file)) << c.what;
+        notes.erased(0, 1);
+        EXPECT_TRUE(sameText(notes.stored(), c.file)) << c.what;
+        EXPECT_TRUE(sameText(notes.stored(shown), c.file)) << c.what;
+    }
+
+    // Words are never cut, and a line is broken no sooner than it must be.
+    const NotesText inWords("x\r\n" + words);
+    const std::string& shown = inWords.display();
+    for (std::size_t end = shown.find('\n', 2); end != std::string::npos; end = shown.find('\n', end + 1)) {
+        EXPECT_EQ(shown[end - 1], ' ') << "a break inside a word at byte " << end;
+        EXPECT_GT(end - shown.rfind('\n', end - 1), kLongestShownLineBytes - 12) << "a needless break at " << end;
+    }
+}
+
+// The user's own edits around such breaks: joining two shown lines changes
+// nothing in the file, Enter inside the long line is a break. With a CR in
+// the box (put in by a drop), an edit reaches to it; the shown breaks outside
+// that stretch still stay out of the file.
+TEST(NotesText, EditsAroundBreaksThatAreOnlyShown)
+{
+    const std::string letters(2 * kLongestShownLineBytes + 5, 'a');
+    NotesText notes("top\n" + letters + "\r\nbottom");
+    const std::size_t shownBreak = notes.display().find('\n', 4);
+    ASSERT_EQ(shownBreak, 4 + kLongestShownWordBytes);
+    notes.erased(shownBreak, shownBreak + 1);
+    EXPECT_TRUE(sameText(notes.stored(), "top\n" + letters + "\r\nbottom"));
+    notes.inserted(14, "\n");
+    const std::string entered = "top\n" + letters.substr(0, 10) + "\r\n" + letters.substr(10) + "\r\nbottom";
+    EXPECT_TRUE(sameText(notes.stored(), entered));
+    notes.inserted(1, "\r");
+    EXPECT_TRUE(sameText(notes.stored(), "t\r\nop\n" + entered.substr(4)));
+    notes.inserted(0, "!");
+    EXPECT_TRUE(sameText(notes.stored(), "!t\r\nop\n" + entered.substr(4)));
 }
 
 TEST(NotesText, PositionsPastTheEndMeanTheEndAndDamagedBytesShowAsReplacements)
