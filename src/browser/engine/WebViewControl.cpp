@@ -73,6 +73,8 @@ WebViewControl::WebViewControl(EngineContext& context, std::string homePage)
 
 WebViewControl::~WebViewControl()
 {
+    if (firstDrawCapId_)
+        g_source_remove(firstDrawCapId_);
     disarm();
     requests_.reset();
     find_.reset();
@@ -101,8 +103,53 @@ void WebViewControl::connectSignals()
     connectRequestSignals();
 }
 
+// The first time a web view is drawn, the window's thread waits for a frame
+// from the page's process, up to half a second. A process whose first page
+// has not yet committed has none to give, and the page cannot commit until
+// the window's thread, stuck in that wait, answers the page's response: a
+// pane shown while its first page is on its way froze the window for up to
+// 0.5 s and held the page back as long. Kept unmapped (still laid out) until
+// that answer has gone through, the view is first drawn when the page can
+// go on by itself.
+void WebViewControl::holdFirstDraw()
+{
+    if (firstDrawReleased_ || firstDrawCapId_)
+        return;
+    gtk_widget_set_child_visible(GTK_WIDGET(view_), FALSE);
+    // A server that never answers must not keep the pane blank for good.
+    firstDrawCapId_ = g_timeout_add(3000, onFirstDrawCap, this);
+}
+
+int WebViewControl::onFirstDrawCap(void* self)
+{
+    auto* control = static_cast<WebViewControl*>(self);
+    control->firstDrawCapId_ = 0;
+    control->releaseFirstDraw();
+    return G_SOURCE_REMOVE;
+}
+
+// Once the page's answer has been let through, right after this signal, the
+// page goes on without the window's thread: the view may be drawn then.
+void WebViewControl::releaseFirstDrawSoon()
+{
+    if (firstDrawReleased_)
+        return;
+    if (firstDrawCapId_)
+        g_source_remove(firstDrawCapId_);
+    firstDrawCapId_ = g_idle_add(onFirstDrawCap, this);
+}
+
+void WebViewControl::releaseFirstDraw()
+{
+    firstDrawReleased_ = true;
+    if (firstDrawCapId_)
+        g_source_remove(std::exchange(firstDrawCapId_, 0));
+    gtk_widget_set_child_visible(GTK_WIDGET(view_), TRUE);
+}
+
 void WebViewControl::requestedLoad()
 {
+    holdFirstDraw();
     homeLater_ = false;
     pendingStart_ = true;
     pendingSince_ = std::chrono::steady_clock::now();
@@ -348,8 +395,10 @@ void WebViewControl::onLoadChanged(WebKitWebView*, int event, void* self)
         // Questions of the page being left go away unanswered: refused.
         control->requests_->denyPendingPermissions();
     } else if (event == WEBKIT_LOAD_COMMITTED) {
+        control->releaseFirstDraw();
         onTitle(control->view_, nullptr, control);
     } else if (event == WEBKIT_LOAD_FINISHED) {
+        control->releaseFirstDraw();
         if (control->awaitingErrorPage_ && !control->errorPageStarted_)
             control->armFallback(std::chrono::seconds(3));
         else
@@ -361,6 +410,7 @@ int WebViewControl::onLoadFailed(WebKitWebView* view, int, const char* uri, GErr
 {
     auto* control = static_cast<WebViewControl*>(self);
     control->pendingStart_ = false;
+    control->releaseFirstDraw();
     // A stopped load, or a response handed over as a download, shows nothing.
     if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)
         || g_error_matches(error, WEBKIT_POLICY_ERROR, WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE))
@@ -391,6 +441,8 @@ int WebViewControl::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decisio
     if (type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
         return FALSE;
     auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+    if (webkit_response_policy_decision_is_main_frame_main_resource(response))
+        static_cast<WebViewControl*>(self)->releaseFirstDrawSoon();
     if (!webkit_response_policy_decision_is_main_frame_main_resource(response) || !isDownload(response))
         return FALSE;
     WebKitURIRequest* request = webkit_response_policy_decision_get_request(response);

@@ -153,6 +153,14 @@ private:
     int zoomLevel_;
     bool visible_ = true;
     double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    // Until its first page's answer has gone through, the view is kept off
+    // the screen while a load is on its way (see holdFirstDraw).
+    bool firstDrawReleased_ = false;
+    unsigned firstDrawCapId_ = 0;
+    void holdFirstDraw();
+    void releaseFirstDraw();
+    void releaseFirstDrawSoon();
+    static int onFirstDrawCap(void* self);
 };
 
 } // namespace zelvo::engine
