@@ -385,6 +385,38 @@ void NotesText::inserted(std::size_t at, std::string_view text)
     recent_ = place;
 }
 
+std::optional<NotesText::ShownText> NotesText::shownForm(std::string_view text) const
+{
+    if (text.size() <= kLongestShownWordBytes || crs_ > 0 || text.find('\r') != std::string_view::npos
+        || !utf8::isValid(text))
+        return std::nullopt;
+    ShownText shown{
+        std::string(text),
+        std::vector<Break>(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')), Break::CrLf)};
+    breakLongLines(shown.text, shown.breaks);
+    if (shown.text.size() == text.size())
+        return std::nullopt;
+    return shown;
+}
+
+// The shown text's breaks go in exactly where it does: taken as one edit of
+// the whole text, a break shown only could land on a real one the text repeats.
+void NotesText::inserted(std::size_t at, const ShownText& shown)
+{
+    if (crs_ > 0) {
+        inserted(at, shown.text);
+        return;
+    }
+    const Place place = placeOf(at);
+    const std::size_t first = std::min(place.lfs, breaks_.size());
+    breaks_.insert(breaks_.begin() + static_cast<std::ptrdiff_t>(first), shown.breaks.begin(), shown.breaks.end());
+    display_.insert(place.byte, shown.text);
+    chars_ += charactersIn(shown.text);
+    lfs_ += shown.breaks.size();
+    unedited_.reset();
+    recent_ = place;
+}
+
 void NotesText::erased(std::size_t from, std::size_t to)
 {
     const Place start = placeOf(std::min(from, to));

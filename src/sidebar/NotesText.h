@@ -59,6 +59,17 @@ public:
     void inserted(std::size_t at, std::string_view text);
     void erased(std::size_t from, std::size_t to);
 
+    // Text about to be put into the box, as loading would show it: a line of
+    // it too long for the box broken as above, each such break ShownOnly.
+    // Nothing when it needs no such break, or while the box holds a CR.
+    struct ShownText {
+        std::string text;
+        std::vector<Break> breaks; // one for each LF of text
+    };
+    std::optional<ShownText> shownForm(std::string_view text) const;
+    // One edit of the box: that text put in at `at`.
+    void inserted(std::size_t at, const ShownText& shown);
+
     // The notes to store for the box as the edits left it.
     std::string stored() const;
     // The notes to store if the box held `shown` instead, taken as one edit:

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -367,6 +368,36 @@ TEST(NotesText, EditsAroundBreaksThatAreOnlyShown)
     EXPECT_TRUE(sameText(notes.stored(), "t\r\nop\n" + entered.substr(4)));
     notes.inserted(0, "!");
     EXPECT_TRUE(sameText(notes.stored(), "!t\r\nop\n" + entered.substr(4)));
+}
+
+// Text put into the box takes the same breaks: a long line pasted shows
+// broken and goes to the file whole, the breaks it did not touch kept, even
+// where it repeats the text after it.
+TEST(NotesText, ALongLinePutIntoTheBoxShowsBrokenAndGoesToTheFileWhole)
+{
+    const std::string token(3 * kLongestShownWordBytes, 'Q');
+    std::string words;
+    while (words.size() < kLongestShownLineBytes / 2)
+        words += "lorem ";
+    NotesText notes("a\nb\r\nc");
+    EXPECT_FALSE(notes.shownForm("short text"));
+    EXPECT_FALSE(notes.shownForm(words)) << "long, but with places to wrap";
+    const auto shown = notes.shownForm(token + "\n" + token);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->breaks.size(), 5u) << "two shown in each token and the token's own";
+    EXPECT_EQ(std::count(shown->text.begin(), shown->text.end(), '\n'), 5);
+    notes.inserted(2, *shown);
+    EXPECT_TRUE(sameText(notes.display(), "a\n" + shown->text + "b\nc"));
+    EXPECT_TRUE(sameText(notes.stored(), "a\n" + token + "\r\n" + token + "b\r\nc"));
+
+    NotesText repeated(token + "\n" + token);
+    ASSERT_EQ(repeated.display(), shown->text);
+    repeated.inserted(0, *shown);
+    EXPECT_TRUE(sameText(repeated.stored(), token + "\r\n" + token + token + "\n" + token));
+
+    NotesText withCr("a");
+    withCr.inserted(1, "\rb");
+    EXPECT_FALSE(withCr.shownForm(token)) << "with a CR in the box, every edit is taken as a whole";
 }
 
 TEST(NotesText, PositionsPastTheEndMeanTheEndAndDamagedBytesShowAsReplacements)

@@ -54,7 +54,25 @@ void NotesView::takeEditsOf(const Glib::RefPtr<Gtk::TextBuffer>& buffer)
 {
     inserts_ = buffer->signal_insert().connect(
         [this](const Gtk::TextBuffer::iterator& at, const Glib::ustring& text, int) {
-            notes_.inserted(static_cast<std::size_t>(at.get_offset()), text.raw());
+            const auto offset = static_cast<std::size_t>(at.get_offset());
+            if (insertingShown_ && insertingShown_->text == text.raw()) {
+                notes_.inserted(offset, *insertingShown_);
+                return;
+            }
+            // A long line pasted or dropped goes in as loading would show it;
+            // GTK's own insertion of the original text is stopped.
+            if (auto shown = notes_.shownForm(text.raw())) {
+                insertingShown_ = std::move(shown);
+                GtkTextBuffer* box = at.get_buffer()->gobj();
+                // The caller's place, which GTK moves to the end of what went in.
+                GtkTextIter* place = const_cast<GtkTextIter*>(at.gobj());
+                gtk_text_buffer_insert(box, place, insertingShown_->text.data(),
+                                       static_cast<int>(insertingShown_->text.size()));
+                insertingShown_.reset();
+                g_signal_stop_emission_by_name(box, "insert-text");
+                return;
+            }
+            notes_.inserted(offset, text.raw());
         },
         false);
     erases_ = buffer->signal_erase().connect(

@@ -5,6 +5,7 @@
 #include <gtkmm.h>
 
 #include <cstddef>
+#include <optional>
 #include <string>
 
 namespace zelvo {
@@ -54,6 +55,8 @@ private:
     NotesText notes_;
     sigc::connection inserts_;
     sigc::connection erases_;
+    // What the box is taking in place of a long line put into it.
+    std::optional<NotesText::ShownText> insertingShown_;
     bool wholeTextShown_ = true;
     std::size_t shownBytes_ = 0; // of notes_.display(), while only its start is in the box
     sigc::connection wholeTextLater_;

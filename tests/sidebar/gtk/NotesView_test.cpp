@@ -98,6 +98,36 @@ TEST_F(NotesViewTest, ASelectionDeletedAndTextPastedKeepTheOtherBreaks)
     EXPECT_EQ(notes_.stored(), "keep\nthis\r\nlone\nendx\r\nyp\r\nqz");
 }
 
+// A line too long for the box to lay out in one piece, loaded or pasted,
+// shows broken; the file gets it whole, and keys after it land where typed.
+TEST_F(NotesViewTest, ALongLineLoadedOrPastedShowsBrokenAndIsSavedWhole)
+{
+    const std::string token(3 * kLongestShownWordBytes + 10, 'Q');
+    notes_.load("top\r\n" + token + "\r\nend\r\n");
+    const auto longestLine = [&] {
+        std::size_t longest = 0;
+        const std::string text = boxText();
+        for (std::size_t start = 0; start <= text.size();) {
+            const std::size_t end = std::min(text.find('\n', start), text.size());
+            longest = std::max(longest, end - start);
+            start = end + 1;
+        }
+        return longest;
+    };
+    EXPECT_LE(longestLine(), kLongestShownWordBytes);
+    ASSERT_TRUE(reachForTheBox());
+
+    Gtk::Clipboard::get()->set_text(token);
+    const int end = box().get_buffer()->get_char_count();
+    putCursorAt(end);
+    ASSERT_TRUE(pressKeysOnScreen({GDK_KEY_v}, GDK_KEY_Control_L));
+    ASSERT_TRUE(waitFor([&] { return box().get_buffer()->get_char_count() > end + 3000; }, 5s));
+    EXPECT_LE(longestLine(), kLongestShownWordBytes);
+    ASSERT_TRUE(typeUntilTheBoxShows({GDK_KEY_z}, boxText() + "z"));
+    EXPECT_TRUE(notes_.edited());
+    EXPECT_TRUE(notes_.stored() == "top\r\n" + token + "\r\nend\r\n" + token + "z");
+}
+
 // Long notes reach the box in two steps; neither step counts as an edit, and
 // keys typed once the whole text is there land where the box shows them, at
 // the top as at the end, with the breaks in between kept.
