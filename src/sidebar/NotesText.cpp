@@ -1,12 +1,9 @@
 #include "sidebar/NotesText.h"
 
+#include "base/ShownLines.h"
 #include "base/Utf8.h"
 
-#include <unicode/brkiter.h>
-#include <unicode/utext.h>
-
 #include <algorithm>
-#include <memory>
 
 namespace zelvo {
 
@@ -66,45 +63,6 @@ std::vector<Break> breaksOf(std::string_view stored, std::string* display)
     return breaks;
 }
 
-// Where a line of the box is shown broken (byte offsets into it): at the last
-// place a line may wrap that keeps it within kLongestShownLineBytes, and
-// inside every stretch longer than kLongestShownWordBytes that has no such
-// place, between two characters.
-std::vector<std::size_t> shownBreaksIn(std::string_view line, icu::BreakIterator& wraps)
-{
-    std::vector<std::size_t> breaks;
-    UErrorCode status = U_ZERO_ERROR;
-    UText* text = utext_openUTF8(nullptr, line.data(), static_cast<int64_t>(line.size()), &status);
-    if (U_FAILURE(status))
-        return breaks;
-    wraps.setText(text, status);
-    std::size_t lineStart = 0;
-    std::size_t lastWrap = 0; // the last place the shown line may be broken
-    const auto breakAt = [&](std::size_t at) {
-        breaks.push_back(at);
-        lineStart = at;
-    };
-    for (int32_t next = U_SUCCESS(status) ? wraps.next() : icu::BreakIterator::DONE;; next = wraps.next()) {
-        const std::size_t wrap = next == icu::BreakIterator::DONE ? line.size() : static_cast<std::size_t>(next);
-        while (wrap - lastWrap > kLongestShownWordBytes) {
-            std::size_t cut = lastWrap + kLongestShownWordBytes;
-            while (continuesCharacter(line[cut]))
-                --cut;
-            if (cut - lineStart > kLongestShownLineBytes)
-                breakAt(lastWrap);
-            breakAt(cut);
-            lastWrap = cut;
-        }
-        if (wrap - lineStart > kLongestShownLineBytes)
-            breakAt(lastWrap);
-        lastWrap = wrap;
-        if (wrap >= line.size())
-            break;
-    }
-    utext_close(text);
-    return breaks;
-}
-
 // Breaks every line of `display` (valid UTF-8, every break an LF) that is too
 // long for the box into several, each new break ShownOnly.
 void breakLongLines(std::string& display, std::vector<Break>& breaks)
@@ -117,11 +75,7 @@ void breakLongLines(std::string& display, std::vector<Break>& breaks)
     }
     if (longest <= kLongestShownWordBytes)
         return;
-    UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<icu::BreakIterator> wraps(
-        icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
-    if (U_FAILURE(status) || !wraps)
-        return;
+    ShownLineBreaker breaker;
     std::string shown;
     shown.reserve(display.size() + display.size() / kLongestShownWordBytes + 1);
     std::vector<Break> shownBreaks;
@@ -131,13 +85,12 @@ void breakLongLines(std::string& display, std::vector<Break>& breaks)
         const std::size_t end = std::min(display.find('\n', start), display.size());
         const std::string_view line(display.data() + start, end - start);
         std::size_t from = 0;
-        if (line.size() > kLongestShownWordBytes)
-            for (const std::size_t at : shownBreaksIn(line, *wraps)) {
-                shown.append(line.substr(from, at - from));
-                shown += '\n';
-                shownBreaks.push_back(Break::ShownOnly);
-                from = at;
-            }
+        for (const std::size_t at : breaker.breaksIn(line)) {
+            shown.append(line.substr(from, at - from));
+            shown += '\n';
+            shownBreaks.push_back(Break::ShownOnly);
+            from = at;
+        }
         shown.append(line.substr(from));
         if (end == display.size())
             break;

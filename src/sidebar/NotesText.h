@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/ShownLines.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -8,23 +10,11 @@
 
 namespace zelvo {
 
-// Lines longer than this reach the box as several, broken where the file has
-// no break. GTK lays out a paragraph in time that grows faster than its
-// length: a 1 MiB line of words froze the window for 3.7 s when it arrived
-// and as long again each time it was drawn.
-inline constexpr std::size_t kLongestShownLineBytes = 8 * 1024;
-// Much faster for text with no place to wrap it (a pasted key or address):
-// 8 KB of it cost 200 ms a frame, 64 KB 10 s. No stretch of a line in the
-// box is longer than this without a place where it may wrap.
-inline constexpr std::size_t kLongestShownWordBytes = 1024;
-
 // The line breaks of the notes between the notes file and the notes box. The
 // file separates lines with CR LF and may hold a lone LF inside a line; the box
-// shows both as one line break, LF. A line longer than kLongestShownLineBytes
-// is shown broken at the last place before that length where a line may wrap
-// (Unicode's line breaking rules), and a stretch with no such place longer
-// than kLongestShownWordBytes between two characters; those breaks never
-// reach the file.
+// shows both as one line break, LF. A line too long for the box to lay out
+// quickly is shown broken (ShownLineBreaker); those breaks never reach the
+// file.
 // Text the user did not edit goes back to the file exactly as it came; after
 // an edit, every line break outside the edited stretch keeps its old form, and
 // the breaks inside it are CR LF.

@@ -1,6 +1,7 @@
 #include "sidebar/gtk/NewsView.h"
 
 #include "base/OutsideAddresses.h"
+#include "base/ShownLines.h"
 #include "base/StallMonitor.h"
 #include "base/TwipsToPixels.h"
 #include "browser/BrowserControl.h"
@@ -237,9 +238,12 @@ bool NewsView::showModel()
         labelCategory_.set_text(model_.CategoryCaption());
     if (newHead_.get_text() != model_.HeadCaption())
         newHead_.set_text(model_.HeadCaption());
-    auto buffer = newText_.get_buffer();
-    if (buffer->get_text() != model_.StoryText())
-        buffer->set_text(model_.StoryText());
+    if (storyShown_ != model_.StoryText()) {
+        storyShown_ = model_.StoryText();
+        // A feed's story may hold lines too long for the box to lay out
+        // without freezing the window; the box is read-only.
+        newText_.get_buffer()->set_text(withShownBreaks(storyShown_));
+    }
     if (model_.StoriesShown() != storiesShown_) {
         storiesShown_ = model_.StoriesShown();
         const LifeGuard::Watch alive = guard_.watch();

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace zelvo {
 
@@ -62,6 +63,7 @@ private:
     std::filesystem::path cacheDir_;
     std::shared_ptr<NewsPageWriter> pageWriter_;
     std::uint64_t storiesShown_ = 0;
+    std::string storyShown_; // the model's story text the box shows
 
     Gtk::Frame frame7_;
     Gtk::Layout inner7_;

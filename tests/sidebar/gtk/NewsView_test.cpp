@@ -1,3 +1,4 @@
+#include "base/ShownLines.h"
 #include "browser/BrowserControl.h"
 #include "browser/gtk/Pane.h"
 #include "sidebar/NewsCache.h"
@@ -325,6 +326,28 @@ TEST_F(NewsViewTest, TheLastGoodCopyOfAFeedCarriesOverToTheNextRun)
     run();
     EXPECT_EQ(caption("NewHead"), "News unavailable");
     EXPECT_EQ(storyText(), "");
+}
+
+// A story with a line too long for the box to lay out quickly (a feed's
+// garbage, a key in the text) reaches the box broken into lines it can lay
+// out; nothing of it is lost, and the news page keeps it as it came.
+TEST_F(NewsViewTest, AStoryLineTooLongForTheBoxIsShownBroken)
+{
+    const std::string token(5 * kLongestShownWordBytes, 'Q');
+    const std::string story = "Key: " + token + " ends";
+    server.route("/rss/topstories", feed({{"Key found (AP)", server.url("/key"), story, "x"}}));
+    openWindow();
+    std::string shown = storyText();
+    std::size_t longestWord = 0;
+    for (std::size_t start = 0; start <= shown.size();) {
+        const std::size_t end = std::min(shown.find_first_of(" \n", start), shown.size());
+        longestWord = std::max(longestWord, end - start);
+        start = end + 1;
+    }
+    EXPECT_LE(longestWord, kLongestShownWordBytes);
+    std::erase(shown, '\n');
+    EXPECT_TRUE(shown == story);
+    EXPECT_NE(newsPage().find(story), std::string::npos);
 }
 
 // Each laid-out line of `text` that does not fit the part of the box its

@@ -1,0 +1,90 @@
+#include "base/ShownLines.h"
+
+#include <unicode/brkiter.h>
+#include <unicode/utext.h>
+
+namespace zelvo {
+
+namespace {
+
+bool continuesCharacter(char ch)
+{
+    return (static_cast<unsigned char>(ch) & 0xC0) == 0x80;
+}
+
+} // namespace
+
+struct ShownLineBreaker::Rules {
+    std::unique_ptr<icu::BreakIterator> wraps;
+};
+
+ShownLineBreaker::ShownLineBreaker() : rules_(std::make_unique<Rules>()) {}
+
+ShownLineBreaker::~ShownLineBreaker() = default;
+
+std::vector<std::size_t> ShownLineBreaker::breaksIn(std::string_view line)
+{
+    std::vector<std::size_t> breaks;
+    if (line.size() <= kLongestShownWordBytes)
+        return breaks;
+    UErrorCode status = U_ZERO_ERROR;
+    // Made at the first long line: loading the rules takes a while.
+    if (!rules_->wraps)
+        rules_->wraps.reset(icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status) || !rules_->wraps)
+        return breaks;
+    icu::BreakIterator& wraps = *rules_->wraps;
+    UText* text = utext_openUTF8(nullptr, line.data(), static_cast<int64_t>(line.size()), &status);
+    if (U_FAILURE(status))
+        return breaks;
+    wraps.setText(text, status);
+    std::size_t lineStart = 0;
+    std::size_t lastWrap = 0; // the last place the shown line may be broken
+    const auto breakAt = [&](std::size_t at) {
+        breaks.push_back(at);
+        lineStart = at;
+    };
+    for (int32_t next = U_SUCCESS(status) ? wraps.next() : icu::BreakIterator::DONE;; next = wraps.next()) {
+        const std::size_t wrap = next == icu::BreakIterator::DONE ? line.size() : static_cast<std::size_t>(next);
+        while (wrap - lastWrap > kLongestShownWordBytes) {
+            std::size_t cut = lastWrap + kLongestShownWordBytes;
+            while (continuesCharacter(line[cut]))
+                --cut;
+            if (cut - lineStart > kLongestShownLineBytes)
+                breakAt(lastWrap);
+            breakAt(cut);
+            lastWrap = cut;
+        }
+        if (wrap - lineStart > kLongestShownLineBytes)
+            breakAt(lastWrap);
+        lastWrap = wrap;
+        if (wrap >= line.size())
+            break;
+    }
+    utext_close(text);
+    return breaks;
+}
+
+std::string withShownBreaks(std::string_view text)
+{
+    ShownLineBreaker breaker;
+    std::string shown;
+    shown.reserve(text.size() + text.size() / kLongestShownWordBytes);
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find_first_of("\r\n", start), text.size());
+        const std::string_view line = text.substr(start, end - start);
+        std::size_t from = 0;
+        for (const std::size_t at : breaker.breaksIn(line)) {
+            shown.append(line.substr(from, at - from));
+            shown += '\n';
+            from = at;
+        }
+        shown.append(line.substr(from));
+        const std::size_t next = text.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1;
+        shown.append(text.substr(end, std::min(next, text.size()) - end));
+        start = next;
+    }
+    return shown;
+}
+
+} // namespace zelvo

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// GTK's text view lays out a paragraph in time that grows faster than its
+// length: a 1 MiB line of words froze the window for 3.7 s when it arrived
+// and as long again each time it was drawn. Much faster where the text has no
+// place to wrap (a pasted key, an address with data in it): 8 KB of it cost
+// 200 ms a frame, 64 KB 10 s. Text a view shows is broken into lines it can
+// lay out quickly.
+namespace zelvo {
+
+// No line shown is longer than this...
+inline constexpr std::size_t kLongestShownLineBytes = 8 * 1024;
+// ...nor has a stretch longer than this without a place where it may wrap.
+inline constexpr std::size_t kLongestShownWordBytes = 1024;
+
+// Where a line is best shown broken: at the last place a line may wrap
+// (Unicode's line breaking rules, which Pango follows too) that keeps it
+// within kLongestShownLineBytes, and inside every stretch longer than
+// kLongestShownWordBytes with no such place, between two characters.
+class ShownLineBreaker {
+public:
+    ShownLineBreaker();
+    ~ShownLineBreaker();
+    ShownLineBreaker(const ShownLineBreaker&) = delete;
+    ShownLineBreaker& operator=(const ShownLineBreaker&) = delete;
+
+    // Byte offsets into `line` (valid UTF-8 holding no line break), each
+    // inside it, in order; none for a line short enough.
+    std::vector<std::size_t> breaksIn(std::string_view line);
+
+private:
+    struct Rules;
+    std::unique_ptr<Rules> rules_;
+};
+
+// `text` (valid UTF-8; CR, LF and CR LF end its lines) with an LF put in
+// wherever ShownLineBreaker breaks a line of it.
+std::string withShownBreaks(std::string_view text);
+
+} // namespace zelvo
