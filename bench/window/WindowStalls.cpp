@@ -75,6 +75,21 @@ std::string largeFeed()
     return out + "</channel></rss>";
 }
 
+// Stories the story box cannot lay out as single lines: a key or an address
+// with data in it (64 KB with no place to wrap), and 1 MB of words in one line.
+std::string longLinesFeed()
+{
+    std::string words;
+    while (words.size() < 1'000'000)
+        words += "a paragraph that never ends ";
+    const std::string stories[] = {std::string(65'536, 'Q'), words};
+    std::string out = "<?xml version=\"1.0\"?><rss version=\"2.0\"><channel><title>long lines</title>";
+    for (int i = 0; i < 2; ++i)
+        out += "<item><title>Long line " + std::to_string(i) + "</title><link>http://127.0.0.1/line" + std::to_string(i)
+            + "</link><description>" + stories[i] + "</description></item>";
+    return out + "</channel></rss>";
+}
+
 // A photo as the service sends it: a few hundred KB of JPEG, 1600 x 1200.
 std::string photoBytes()
 {
@@ -144,18 +159,21 @@ private:
             page += "<p>Paragraph " + std::to_string(i) + " of an ordinary page, with <a href=\"/p" + std::to_string(i)
                 + "\">a link</a>.</p>";
         server_.route("/home.htm", test::LoopbackServer::Response{.body = page + "</body></html>"});
-        for (const char* category : {"topstories", "business", "politics", "sports", "entertainment", "health",
-                                     "oddlyenough", "science", "oped"})
+        for (const char* category :
+             {"topstories", "business", "politics", "sports", "entertainment", "health", "oddlyenough", "science"})
             server_.route(
                 std::string("/rss/") + category,
                 test::LoopbackServer::Response{.contentType = "application/rss+xml", .body = rssFeed(category, 50)});
         // The categories the news scenario steps through: one with 10,000
-        // stories, one of 20 MB, one whose server takes its time.
+        // stories, one of 20 MB, one whose server takes its time, one whose
+        // stories are each one long line.
         server_.route(
             "/rss/world",
             test::LoopbackServer::Response{.contentType = "application/rss+xml", .body = rssFeed("world", 10'000)});
         server_.route("/rss/us",
                       test::LoopbackServer::Response{.contentType = "application/rss+xml", .body = largeFeed()});
+        server_.route("/rss/oped",
+                      test::LoopbackServer::Response{.contentType = "application/rss+xml", .body = longLinesFeed()});
         server_.route("/rss/tech",
                       test::LoopbackServer::Response{
                           .contentType = "application/rss+xml", .body = rssFeed("tech", 50), .delay = 1500ms});
@@ -298,7 +316,8 @@ private:
     // once its load is done, as the window lets events run while it waits.
     void news()
     {
-        recorder_.startScenario("news: categories (10,000 stories, 20 MB, a slow server) and stories");
+        recorder_.startScenario(
+            "news: categories (10,000 stories, 20 MB, a slow server, lines of 64 KB and 1 MB) and stories");
         for (int round = 0; round < std::min(rounds_, 2); ++round) {
             for (int category = 0; category < 12; ++category) {
                 {

@@ -22,30 +22,57 @@ ShownLineBreaker::ShownLineBreaker() : rules_(std::make_unique<Rules>()) {}
 
 ShownLineBreaker::~ShownLineBreaker() = default;
 
+// Places where `line` may wrap, in order, its end last. After a space it
+// always may; only stretches too long without one need the full rules.
+std::vector<std::size_t> ShownLineBreaker::wrapPlacesIn(std::string_view line)
+{
+    std::vector<std::size_t> places;
+    std::size_t last = 0;
+    const auto add = [&](std::size_t place) {
+        if (place - last > kLongestShownWordBytes)
+            addPlacesBetween(line, last, place, places);
+        places.push_back(place);
+        last = place;
+    };
+    for (std::size_t space = line.find(' '); space != std::string_view::npos; space = line.find(' ', space + 1))
+        if (space + 1 < line.size())
+            add(space + 1);
+    add(line.size());
+    return places;
+}
+
+void ShownLineBreaker::addPlacesBetween(std::string_view line, std::size_t from, std::size_t to,
+                                        std::vector<std::size_t>& places)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    // Made at the first stretch that needs them: loading the rules takes a while.
+    if (!rules_->wraps)
+        rules_->wraps.reset(icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status) || !rules_->wraps)
+        return;
+    UText* text = utext_openUTF8(nullptr, line.data() + from, static_cast<int64_t>(to - from), &status);
+    if (U_FAILURE(status))
+        return;
+    icu::BreakIterator& wraps = *rules_->wraps;
+    wraps.setText(text, status);
+    if (U_SUCCESS(status))
+        for (int32_t next = wraps.next(); next != icu::BreakIterator::DONE && from + next < to; next = wraps.next())
+            places.push_back(from + static_cast<std::size_t>(next));
+    utext_close(text);
+}
+
 std::vector<std::size_t> ShownLineBreaker::breaksIn(std::string_view line)
 {
     std::vector<std::size_t> breaks;
     if (line.size() <= kLongestShownWordBytes)
         return breaks;
-    UErrorCode status = U_ZERO_ERROR;
-    // Made at the first long line: loading the rules takes a while.
-    if (!rules_->wraps)
-        rules_->wraps.reset(icu::BreakIterator::createLineInstance(icu::Locale::getRoot(), status));
-    if (U_FAILURE(status) || !rules_->wraps)
-        return breaks;
-    icu::BreakIterator& wraps = *rules_->wraps;
-    UText* text = utext_openUTF8(nullptr, line.data(), static_cast<int64_t>(line.size()), &status);
-    if (U_FAILURE(status))
-        return breaks;
-    wraps.setText(text, status);
     std::size_t lineStart = 0;
     std::size_t lastWrap = 0; // the last place the shown line may be broken
     const auto breakAt = [&](std::size_t at) {
         breaks.push_back(at);
         lineStart = at;
     };
-    for (int32_t next = U_SUCCESS(status) ? wraps.next() : icu::BreakIterator::DONE;; next = wraps.next()) {
-        const std::size_t wrap = next == icu::BreakIterator::DONE ? line.size() : static_cast<std::size_t>(next);
+    for (const std::size_t wrap : wrapPlacesIn(line)) {
         while (wrap - lastWrap > kLongestShownWordBytes) {
             std::size_t cut = lastWrap + kLongestShownWordBytes;
             while (continuesCharacter(line[cut]))
@@ -58,10 +85,7 @@ std::vector<std::size_t> ShownLineBreaker::breaksIn(std::string_view line)
         if (wrap - lineStart > kLongestShownLineBytes)
             breakAt(lastWrap);
         lastWrap = wrap;
-        if (wrap >= line.size())
-            break;
     }
-    utext_close(text);
     return breaks;
 }
 

@@ -20,7 +20,8 @@ inline constexpr std::size_t kLongestShownLineBytes = 8 * 1024;
 inline constexpr std::size_t kLongestShownWordBytes = 1024;
 
 // Where a line is best shown broken: at the last place a line may wrap
-// (Unicode's line breaking rules, which Pango follows too) that keeps it
+// (after a space, or by Unicode's line breaking rules, which Pango follows
+// too, where spaces are far apart) that keeps it
 // within kLongestShownLineBytes, and inside every stretch longer than
 // kLongestShownWordBytes with no such place, between two characters.
 class ShownLineBreaker {
@@ -35,6 +36,9 @@ public:
     std::vector<std::size_t> breaksIn(std::string_view line);
 
 private:
+    std::vector<std::size_t> wrapPlacesIn(std::string_view line);
+    void addPlacesBetween(std::string_view line, std::size_t from, std::size_t to, std::vector<std::size_t>& places);
+
     struct Rules;
     std::unique_ptr<Rules> rules_;
 };
