@@ -19,11 +19,11 @@ inline constexpr std::size_t kLongestShownLineBytes = 8 * 1024;
 // ...nor has a stretch longer than this without a place where it may wrap.
 inline constexpr std::size_t kLongestShownWordBytes = 1024;
 
-// Where a line is best shown broken: at the last place a line may wrap
-// (after a space, or by Unicode's line breaking rules, which Pango follows
-// too, where spaces are far apart) that keeps it
-// within kLongestShownLineBytes, and inside every stretch longer than
-// kLongestShownWordBytes with no such place, between two characters.
+// Where a line is best shown broken: at the last place a line may wrap that
+// keeps it within kLongestShownLineBytes, and inside every stretch longer
+// than kLongestShownWordBytes with no such place, between two characters. A
+// line may wrap after a space, and where spaces are far apart, wherever
+// Unicode's line breaking rules (which Pango follows too) allow.
 class ShownLineBreaker {
 public:
     ShownLineBreaker();

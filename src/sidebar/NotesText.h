@@ -1,7 +1,5 @@
 #pragma once
 
-#include "base/ShownLines.h"
-
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -14,10 +12,9 @@ namespace zelvo {
 // file separates lines with CR LF and may hold a lone LF inside a line; the box
 // shows both as one line break, LF. A line too long for the box to lay out
 // quickly is shown broken (ShownLineBreaker); those breaks never reach the
-// file.
-// Text the user did not edit goes back to the file exactly as it came; after
-// an edit, every line break outside the edited stretch keeps its old form, and
-// the breaks inside it are CR LF.
+// file. Text the user did not edit goes back to the file exactly as it came;
+// after an edit, every line break outside the edited stretch keeps its old
+// form, and the breaks inside it are CR LF.
 //
 // The box's edits come one at a time, as it makes them, and each is taken
 // where it happened rather than by comparing whole texts, so typing into

@@ -1,5 +1,6 @@
 #include "sidebar/NotesText.h"
 
+#include "base/ShownLines.h"
 #include "base/Utf8.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,6 @@
 #include "sidebar/gtk/NotesView.h"
+
+#include "base/ShownLines.h"
 #include "sidebar/gtk/SidebarTestSupport.h"
 #include "support/GuiFixture.h"
 #include "support/ScreenEvents.h"
