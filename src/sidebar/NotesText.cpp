@@ -102,6 +102,19 @@ void breakLongLines(std::string& display, std::vector<Break>& breaks)
     breaks = std::move(shownBreaks);
 }
 
+// Calls visit(index, byte) for each line break of the box's text (CR LF, lone
+// CR or lone LF), with where it starts.
+template <typename Visit>
+void forEachBreak(std::string_view text, Visit visit)
+{
+    std::size_t index = 0;
+    for (std::size_t k = text.find_first_of("\r\n"); k != std::string_view::npos;
+         k = text.find_first_of("\r\n", k + 1)) {
+        visit(index++, k);
+        k += text.compare(k, 2, "\r\n") == 0 ? 1 : 0;
+    }
+}
+
 // The box's text with every CR LF and lone CR as LF.
 std::string withLfBreaks(std::string_view text)
 {
@@ -430,11 +443,28 @@ void NotesText::erasedLocally(const Place& from, const Place& to)
 
 // A CR in the box differs from the LF the notes hold for it, so the edited
 // stretch reaches to every such CR: the edit is taken against the whole text.
+// That stretch may hold breaks that are only shown and that this edit did not
+// touch; they stay out of the file.
 void NotesText::editedAsAWhole(const Place& from, const Place& to, std::string_view text)
 {
     const std::string before = withLfBreaks(display_);
+    std::vector<std::size_t> shownOnlyAt; // in display_ before the edit, in order
+    forEachBreak(display_, [&](std::size_t index, std::size_t at) {
+        if (index < breaks_.size() && breaks_[index] == Break::ShownOnly)
+            shownOnlyAt.push_back(at);
+    });
     display_.replace(from.byte, to.byte - from.byte, text);
     breaks_ = breaksAfterOneEdit(before, breaks_, display_);
+    if (!shownOnlyAt.empty()) {
+        const std::size_t editEnd = from.byte + text.size();
+        forEachBreak(display_, [&](std::size_t index, std::size_t at) {
+            if (index >= breaks_.size() || (at >= from.byte && at < editEnd))
+                return; // put in by this edit
+            const std::size_t wasAt = at < from.byte ? at : at - editEnd + to.byte;
+            if (std::binary_search(shownOnlyAt.begin(), shownOnlyAt.end(), wasAt))
+                breaks_[index] = Break::ShownOnly;
+        });
+    }
     chars_ = chars_ - (to.chars - from.chars) + charactersIn(text);
     lfs_ = static_cast<std::size_t>(std::count(display_.begin(), display_.end(), '\n'));
     crs_ = static_cast<std::size_t>(std::count(display_.begin(), display_.end(), '\r'));

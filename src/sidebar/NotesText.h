@@ -14,7 +14,7 @@ namespace zelvo {
 // quickly is shown broken (ShownLineBreaker); those breaks never reach the
 // file. Text the user did not edit goes back to the file exactly as it came;
 // after an edit, every line break outside the edited stretch keeps its old
-// form, and the breaks inside it are CR LF.
+// form, and the breaks inside it are CR LF, except those only shown.
 //
 // The box's edits come one at a time, as it makes them, and each is taken
 // where it happened rather than by comparing whole texts, so typing into

@@ -369,6 +369,20 @@ TEST(NotesText, EditsAroundBreaksThatAreOnlyShown)
     EXPECT_TRUE(sameText(notes.stored(), "t\r\nop\n" + entered.substr(4)));
     notes.inserted(0, "!");
     EXPECT_TRUE(sameText(notes.stored(), "!t\r\nop\n" + entered.substr(4)));
+
+    // An edit after the shown breaks reaches back over them to the CR: the
+    // real break there, a lone LF, becomes CR LF; the shown ones stay out.
+    NotesText dropped("top\n" + letters + "\r\nbottom");
+    dropped.inserted(1, "\r");
+    dropped.inserted(utf8::length(dropped.display()), "!");
+    EXPECT_TRUE(sameText(dropped.stored(), "t\r\nop\r\n" + letters + "\r\nbottom!"));
+    const std::size_t secondShown = dropped.display().find('\n', 6 + kLongestShownWordBytes);
+    dropped.erased(secondShown - 1, secondShown);
+    EXPECT_TRUE(sameText(dropped.stored(), "t\r\nop\r\n" + letters.substr(1) + "\r\nbottom!"));
+    dropped.inserted(secondShown - 1, "\n");
+    EXPECT_TRUE(sameText(dropped.stored(),
+                         "t\r\nop\r\n" + std::string(2 * kLongestShownWordBytes - 1, 'a') + "\r\n"
+                             + letters.substr(2 * kLongestShownWordBytes) + "\r\nbottom!"));
 }
 
 // Text put into the box takes the same breaks: a long line pasted shows
