@@ -19,6 +19,10 @@ inline constexpr std::size_t kLongestShownLineBytes = 8 * 1024;
 // ...nor has a stretch longer than this without a place where it may wrap.
 inline constexpr std::size_t kLongestShownWordBytes = 1024;
 
+// A label of a line or two never shows more characters than this; GTK lays
+// out all it is given before it ellipsizes (64 KB of title: 190-320 ms).
+inline constexpr std::size_t kLongestShownCaptionChars = 1024;
+
 // Where a line is best shown broken: at the last place a line may wrap that
 // keeps it within kLongestShownLineBytes, and inside every stretch longer
 // than kLongestShownWordBytes with no such place, between two characters. A

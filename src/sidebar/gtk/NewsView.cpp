@@ -4,6 +4,7 @@
 #include "base/ShownLines.h"
 #include "base/StallMonitor.h"
 #include "base/TwipsToPixels.h"
+#include "base/Utf8.h"
 #include "browser/BrowserControl.h"
 #include "browser/engine/EngineContext.h"
 #include "browser/gtk/Pane.h"
@@ -236,8 +237,10 @@ bool NewsView::showModel()
 {
     if (labelCategory_.get_text() != model_.CategoryCaption())
         labelCategory_.set_text(model_.CategoryCaption());
-    if (newHead_.get_text() != model_.HeadCaption())
-        newHead_.set_text(model_.HeadCaption());
+    if (headShown_ != model_.HeadCaption()) {
+        headShown_ = model_.HeadCaption();
+        newHead_.set_text(std::string(utf8::left(headShown_, kLongestShownCaptionChars)));
+    }
     if (storyShown_ != model_.StoryText()) {
         storyShown_ = model_.StoryText();
         // A feed's story may hold lines too long for the box to lay out

@@ -63,6 +63,7 @@ private:
     std::filesystem::path cacheDir_;
     std::shared_ptr<NewsPageWriter> pageWriter_;
     std::uint64_t storiesShown_ = 0;
+    std::string headShown_; // the model's caption NewHead shows the start of
     std::string storyShown_; // the model's story text the box shows
 
     Gtk::Frame frame7_;

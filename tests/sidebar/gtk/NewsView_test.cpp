@@ -1,4 +1,5 @@
 #include "base/ShownLines.h"
+#include "base/Utf8.h"
 #include "browser/BrowserControl.h"
 #include "browser/gtk/Pane.h"
 #include "sidebar/NewsCache.h"
@@ -331,12 +332,22 @@ TEST_F(NewsViewTest, TheLastGoodCopyOfAFeedCarriesOverToTheNextRun)
 // A story with a line too long for the box to lay out quickly (a feed's
 // garbage, a key in the text) reaches the box broken into lines it can lay
 // out; nothing of it is lost, and the news page keeps it as it came.
+// So is a title far longer than the two lines of its caption: the caption
+// gets only what it could show.
 TEST_F(NewsViewTest, AStoryLineTooLongForTheBoxIsShownBroken)
 {
     const std::string token(5 * kLongestShownWordBytes, 'Q');
     const std::string story = "Key: " + token + " ends";
-    server.route("/rss/topstories", feed({{"Key found (AP)", server.url("/key"), story, "x"}}));
+    std::string title;
+    while (title.size() < 64 * 1024)
+        title += "caf\xC3\xA9 ";
+    server.route("/rss/topstories", feed({{title + "(AP)", server.url("/key"), story, "x"}}));
     openWindow();
+    auto& head = dynamic_cast<Gtk::Label&>(*widgetNamed<Gtk::Bin>(*window, "NewHead").get_child());
+    EXPECT_TRUE(head.get_layout()->is_ellipsized());
+    const std::string headShown = head.get_text();
+    EXPECT_EQ(utf8::length(headShown), kLongestShownCaptionChars);
+    EXPECT_TRUE(title.starts_with(headShown));
     std::string shown = storyText();
     std::size_t longestWord = 0;
     for (std::size_t start = 0; start <= shown.size();) {
