@@ -44,4 +44,23 @@ std::string permissionQuestion(std::string_view origin, PermissionKind kind)
     return "The site " + utf8::sanitize(origin) + " " + std::string(wants(kind));
 }
 
+std::string loginMessage(std::string_view host, unsigned port, std::string_view realm, bool forProxy, bool retry)
+{
+    std::string site = utf8::sanitize(host);
+    if (port != 0 && port != 80 && port != 443)
+        site += ":" + std::to_string(port);
+    std::string text = (forProxy ? "The proxy " : "The site ") + site + " asks for a user name and password.";
+    if (!realm.empty()) {
+        std::string said = utf8::sanitize(realm);
+        for (char& ch : said)
+            if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F)
+                ch = ' ';
+        const std::string_view shown = utf8::left(said, kLongestShownRealmChars);
+        text += "\nIt says: \u201C" + std::string(shown) + (shown.size() < said.size() ? "\u2026" : "") + "\u201D";
+    }
+    if (retry)
+        text += "\nThe last user name or password was not accepted.";
+    return text;
+}
+
 } // namespace zelvo

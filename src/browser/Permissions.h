@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
@@ -36,5 +37,15 @@ PermissionDecision decidePermission(std::string_view origin, PermissionKind kind
 // http and https of one host are different sites:
 // "The site https://a.example wants to know your location."
 std::string permissionQuestion(std::string_view origin, PermissionKind kind);
+
+// The site's own words in the log-in prompt (its realm) are one line of at
+// most this many characters: a site can neither push the prompt's fields off
+// the screen with them nor pass them off as the prompt's own lines.
+inline constexpr std::size_t kLongestShownRealmChars = 160;
+
+// The message of the log-in prompt: "The site 127.0.0.1:8080 asks for a user
+// name and password.", then what the site says, then whether the last answer
+// was refused.
+std::string loginMessage(std::string_view host, unsigned port, std::string_view realm, bool forProxy, bool retry);
 
 } // namespace zelvo

@@ -1,31 +1,14 @@
 #include "browser/gtk/PanePrompts.h"
 
-#include "base/Utf8.h"
+#include "browser/Permissions.h"
 
 namespace zelvo {
-
-namespace {
-
-std::string authMessage(const engine::PageRequests::AuthRequest& r)
-{
-    std::string site = utf8::sanitize(r.host);
-    if (r.port != 0 && r.port != 80 && r.port != 443)
-        site += ":" + std::to_string(r.port);
-    std::string text = (r.forProxy ? "The proxy " : "The site ") + site + " asks for a user name and password.";
-    if (!r.realm.empty())
-        text += "\nIt says: \u201C" + utf8::sanitize(r.realm) + "\u201D";
-    if (r.retry)
-        text += "\nThe last user name or password was not accepted.";
-    return text;
-}
-
-} // namespace
 
 AuthDialog::AuthDialog(Gtk::Window& parent, const engine::PageRequests::AuthRequest& request)
     : Gtk::Dialog("Log in", parent, true)
 {
     set_name("AuthDialog");
-    message_.set_text(authMessage(request));
+    message_.set_text(loginMessage(request.host, request.port, request.realm, request.forProxy, request.retry));
     message_.set_line_wrap(true);
     message_.set_max_width_chars(50);
     message_.set_xalign(0);
