@@ -1,5 +1,7 @@
 #include "base/ShownLines.h"
 
+#include "base/Utf8.h"
+
 #include <unicode/brkiter.h>
 #include <unicode/utext.h>
 
@@ -109,6 +111,15 @@ std::string withShownBreaks(std::string_view text)
         start = next;
     }
     return shown;
+}
+
+std::string withoutItsMiddle(std::string_view text, std::size_t maxChars)
+{
+    const std::size_t length = utf8::length(text);
+    if (length <= maxChars)
+        return std::string(text);
+    const std::size_t kept = maxChars / 2;
+    return std::string(utf8::left(text, kept)) + "\u2026" + std::string(utf8::mid(text, length - kept));
 }
 
 } // namespace zelvo

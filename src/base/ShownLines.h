@@ -51,4 +51,10 @@ private:
 // wherever ShownLineBreaker breaks a line of it.
 std::string withShownBreaks(std::string_view text);
 
+// `text` with its middle left out where it has more than maxChars
+// characters: its first and last maxChars / 2, joined by an ellipsis. For a
+// label that ellipsizes in the middle (an address, a file name), which lays
+// out all it is given first: a 1 MB address cost 1.8 s.
+std::string withoutItsMiddle(std::string_view text, std::size_t maxChars);
+
 } // namespace zelvo

@@ -1,5 +1,7 @@
 #include "base/ShownLines.h"
 
+#include "base/Utf8.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,6 +29,22 @@ TEST(ShownLines, OnlyLongLinesGetBreaksAndEveryLineEndStays)
     };
     for (const auto& c : cases)
         EXPECT_TRUE(withShownBreaks(c.text) == c.shown) << c.text.substr(0, 20);
+}
+
+TEST(ShownLines, ALongTextLosesItsMiddleAndKeepsWholeCharacters)
+{
+    std::string address = "data:text/plain,";
+    for (int i = 0; i < 20'000; ++i)
+        address += "caf\xC3\xA9\xE2\x82\xAC";
+    address += "!end";
+    const std::string shown = withoutItsMiddle(address, 40);
+    EXPECT_TRUE(utf8::isValid(shown));
+    EXPECT_EQ(utf8::length(shown), 41u);
+    EXPECT_EQ(utf8::left(shown, 20), utf8::left(address, 20));
+    EXPECT_EQ(utf8::mid(shown, 20), "\u2026" + std::string(utf8::mid(address, utf8::length(address) - 20)));
+    EXPECT_TRUE(shown.ends_with("!end"));
+    EXPECT_EQ(withoutItsMiddle("short.zip", 40), "short.zip");
+    EXPECT_EQ(withoutItsMiddle(std::string(40, 'x'), 40), std::string(40, 'x'));
 }
 
 } // namespace

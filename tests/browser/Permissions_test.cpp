@@ -48,7 +48,7 @@ TEST(Permissions, QuestionNamesTheSite)
 TEST(Permissions, LoginMessageShowsTheSitesWordsOnOneShortLine)
 {
     std::string longRealm;
-    while (utf8::length(longRealm) < 20'000)
+    for (int i = 0; i < 4'000; ++i)
         longRealm += "Caf\xC3\xA9 ";
     const std::string cut(utf8::left(longRealm, kLongestShownRealmChars));
     const struct {

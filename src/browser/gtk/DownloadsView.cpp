@@ -1,5 +1,7 @@
 #include "browser/gtk/DownloadsView.h"
 
+#include "base/ShownLines.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -62,7 +64,7 @@ void DownloadsView::onChanged(const Item& item)
         it = rows_.find(item.id);
     }
     Row& row = *it->second;
-    row.name.set_text(item.name.empty() ? item.uri : item.name);
+    row.name.set_text(withoutItsMiddle(item.name.empty() ? item.uri : item.name, kLongestShownCaptionChars));
     row.progress.set_fraction(std::clamp(item.progress, 0.0, 1.0));
     row.status.set_text(statusFor(item));
     const bool running = item.state == State::Running;
