@@ -23,6 +23,10 @@ inline constexpr std::size_t kLongestShownWordBytes = 1024;
 // out all it is given before it ellipsizes (64 KB of title: 190-320 ms).
 inline constexpr std::size_t kLongestShownCaptionChars = 1024;
 
+// Nor does a tooltip, which wraps what it is given into a window that may
+// grow taller than the screen (20 KB of address: 210 ms and 290 lines).
+inline constexpr std::size_t kLongestShownTooltipChars = 512;
+
 // Where a line is best shown broken: at the last place a line may wrap that
 // keeps it within kLongestShownLineBytes, and inside every stretch longer
 // than kLongestShownWordBytes with no such place, between two characters. A

@@ -1,6 +1,7 @@
 #include "bookmarks/gtk/BookmarkBarView.h"
 
 #include "base/OutsideAddresses.h"
+#include "base/ShownLines.h"
 #include "base/TwipsToPixels.h"
 #include "browser/BrowserControl.h"
 #include "browser/gtk/Pane.h"
@@ -115,7 +116,7 @@ void BookmarkBarView::refreshLabel(int i)
     if (tooltip.empty())
         labelBoxes_[i].set_has_tooltip(false);
     else
-        labelBoxes_[i].set_tooltip_text(tooltip);
+        labelBoxes_[i].set_tooltip_text(withoutItsMiddle(tooltip, kLongestShownTooltipChars));
 }
 
 void BookmarkBarView::refreshAllLabels()

@@ -1,5 +1,6 @@
 #include "bookmarks/gtk/MagicBookmarksView.h"
 
+#include "base/ShownLines.h"
 #include "base/Utf8.h"
 #include "browser/BrowserControl.h"
 #include "browser/MainWindowLayout.h"
@@ -174,7 +175,7 @@ void MagicBookmarksView::setTooltip(const std::string& text)
     if (text == tooltip_ && list_.get_has_tooltip())
         return;
     tooltip_ = text;
-    list_.set_tooltip_text(text);
+    list_.set_tooltip_text(withoutItsMiddle(text, kLongestShownTooltipChars));
 }
 
 // Focusing a list without a cursor makes GTK select its first row; the

@@ -189,11 +189,16 @@ TEST_F(BookmarkBars, FrameRightClicksFillTheFirstFreeSlotsInOrderAndSave)
               "Right-click here to add a bookmark or replace a previous one, left-click to navigate");
 }
 
+// A tooltip shows the start and end of an address too long for it; the file
+// keeps the whole address.
 TEST_F(BookmarkBars, FullBarTakesNothingFromFrameOrTitleButLabelSevenIsReplaced)
 {
-    const BookmarkBar full = fullBar();
+    BookmarkBar full = fullBar();
+    full[3].address = "http://www.site3.example/#" + std::string(100'000, 'Q') + "!end";
     writeFile(dataFile("CaptionsQV.dll"), captionsFile(full));
     openWindow();
+    EXPECT_EQ(labelBox(3).get_tooltip_text(),
+              full[3].address.substr(0, 256) + "\u2026" + full[3].address.substr(full[3].address.size() - 256));
     type(PaneId::Top, "http://www.newcomer.example/");
     pressButton(named("BM1"), kRight);
     pressTitle(PaneId::Top, kRight);

@@ -150,11 +150,16 @@ TEST_F(MagicBookmarksList, DismissedMenuStillWritesAllFiveFilesAndKeepsTheSelect
     EXPECT_EQ(path[0], 2);
 }
 
+// An address too long for a tooltip shows its start and its end.
 TEST_F(MagicBookmarksList, TooltipShowsTheSelectedEntryNotTheOneUnderTheMouse)
 {
-    writeEntries(numberedEntries(3));
+    std::vector<Entry> entries = numberedEntries(3);
+    const std::string longAddress = "http://www.site3.example/#" + std::string(100'000, 'Q') + "!end";
+    entries.push_back({"Site3", longAddress});
+    writeEntries(entries);
     openWindow();
-    EXPECT_EQ(list().get_tooltip_text(), "http://www.site2.example/");
+    const std::string shown = list().get_tooltip_text();
+    EXPECT_EQ(shown, longAddress.substr(0, 256) + "\u2026" + longAddress.substr(longAddress.size() - 256));
     select(0);
     moveOver(list());
     EXPECT_EQ(list().get_tooltip_text(), "http://www.site0.example/");
