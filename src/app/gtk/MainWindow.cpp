@@ -363,11 +363,12 @@ void MainWindow::SaveUserData()
     const stalls::Scope scope("SaveUserData");
     data_.TopBar = w_->bm1.Bar();
     data_.BottomBar = w_->bm2.Bar();
-    data_.Notes = notesText();
     data_.KeepNotesFile = keepNotesFile();
     data_.LastMagicBookmarkIndex = w_->magic.model().LastMagicBookmarkIndex();
-    data_.MagicBookmarks = w_->magic.model().Table();
-    saves_.post({data_, SaveFiles::All});
+    UserData data = data_;
+    data.Notes = notesText();
+    data.MagicBookmarks = w_->magic.model().Table();
+    saves_.post({std::move(data), SaveFiles::All});
 }
 
 void MainWindow::ClearBookmarks()
@@ -408,7 +409,8 @@ MainWindow::StartData MainWindow::readStartData(const UserDataStore& store)
     StartData start;
     try {
         start.data = store.LoadAll(&start.labels);
-        start.notes = NotesText(start.data.Notes);
+        start.notes = NotesText(std::move(start.data.Notes));
+        start.data.Notes.clear(); // the notes box holds them from here on
     } catch (...) {
         start.failed = std::current_exception();
     }
@@ -463,6 +465,9 @@ void MainWindow::useStartData(StartData start)
         const stalls::Scope scope("the Magic Bookmarks list fills");
         w_->magic.Load(data_.MagicBookmarks, data_.LastMagicBookmarkIndex, data_.LastMagicBookmarkAddressMissing);
     }
+    // The widgets hold the notes and the Magic Bookmarks from here on; a save
+    // copies them once, from the widgets, and data_ keeps the rest.
+    data_.MagicBookmarks = {};
     startDataShown_ = true;
 }
 
@@ -698,9 +703,10 @@ bool MainWindow::on_delete_event(GdkEventAny*)
     closing_ = true;
     if (onClosing)
         onClosing();
-    data_.Notes = notesText();
     data_.KeepNotesFile = keepNotesFile();
-    saves_.post({data_, SaveFiles::NotesAndZip});
+    UserData data = data_;
+    data.Notes = notesText();
+    saves_.post({std::move(data), SaveFiles::NotesAndZip});
     hide();
     return true;
 }

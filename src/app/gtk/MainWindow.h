@@ -136,7 +136,7 @@ private:
     std::future<StartData> startData_;
     bool startDataShown_ = false;
     std::exception_ptr startDataFailed_;
-    UserData data_;
+    UserData data_; // without the notes and the Magic Bookmarks, which the widgets hold
     SaveQueue saves_{store_};
     MainWindowLayout layout_;
     std::vector<std::string> startAddresses_;
