@@ -135,14 +135,21 @@ def arrangement(z):
 
 
 def expect_arrangement(z, want, split_caption, merge_caption):
-    wait_for(f"the {want} arrangement", lambda: arrangement(z) == want)
+    # A start that shares the machine with other work can take a good while
+    # to show; what is checked is the arrangement, not how soon it comes.
+    wait_for(f"the {want} arrangement", lambda: arrangement(z) == want, 20)
     for acc_id, want_caption in (("cmdSplit", split_caption), ("cmdMergeUp", merge_caption)):
         button = z.find(acc_id)
         if want_caption is None:
             check(not showing(button), f"{acc_id} is shown in the {want} arrangement")
-        else:
+            continue
+        try:
             wait_for(f"{acc_id} captioned {want_caption}",
-                     lambda: showing(button) and button.name == want_caption)
+                     lambda: showing(button) and button.name == want_caption, 20)
+        except Failure as failure:
+            fresh = z.find(acc_id)
+            raise Failure(f"{failure}; it reads shown={showing(button)} name={button.name!r}, "
+                          f"found again shown={showing(fresh)} name={fresh.name if fresh else None!r}")
 
 
 def split_and_merge(ctx):
