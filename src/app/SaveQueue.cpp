@@ -2,18 +2,25 @@
 
 #include "base/ThreadName.h"
 
+#include <optional>
 #include <utility>
 
 namespace zelvo {
 
 SaveQueue::SaveQueue(UserDataStore store)
     : SaveQueue([store = std::move(store)](const SaveRequest& request) {
+          std::optional<UserData> withNotes;
+          if (request.notes) {
+              withNotes = request.data;
+              withNotes->Notes = *request.notes;
+          }
+          const UserData& data = withNotes ? *withNotes : request.data;
           // Data files fail silently: the user keeps working, and the next save
           // writes every file again.
           if (request.files == SaveFiles::All)
-              (void)store.SaveUserData(request.data);
+              (void)store.SaveUserData(data);
           else
-              (void)store.SaveNotesAndZip(request.data);
+              (void)store.SaveNotesAndZip(data);
       })
 {
 }

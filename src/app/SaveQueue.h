@@ -4,8 +4,10 @@
 
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 
 namespace zelvo {
@@ -16,6 +18,10 @@ enum class SaveFiles { NotesAndZip, All };
 struct SaveRequest {
     UserData data;
     SaveFiles files = SaveFiles::All;
+    // When set, the notes to write instead of data.Notes: shared, so that
+    // handing megabytes of notes to the save thread copies nothing on the
+    // window's.
+    std::shared_ptr<const std::string> notes;
 };
 
 // Writes the data files on a thread of its own, so the window never waits

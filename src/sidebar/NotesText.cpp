@@ -241,7 +241,7 @@ NotesText::NotesText(std::string stored)
     breakLongLines(display_, breaks_);
     chars_ = charactersIn(display_);
     lfs_ = breaks_.size();
-    unedited_ = std::move(stored);
+    unedited_ = std::make_shared<const std::string>(std::move(stored));
 }
 
 std::string_view NotesText::opening(std::size_t maxBytes) const
@@ -487,6 +487,13 @@ std::string NotesText::stored() const
         out += fileForm(breaks_, lf++);
     }
     return out;
+}
+
+std::shared_ptr<const std::string> NotesText::storedShared() const
+{
+    if (unedited_)
+        return unedited_;
+    return std::make_shared<const std::string>(stored());
 }
 
 std::string NotesText::stored(std::string_view shown) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,6 +60,9 @@ public:
 
     // The notes to store for the box as the edits left it.
     std::string stored() const;
+    // The same, to hand to another thread: unedited notes without a copy
+    // (8 MiB of them cost a save on the main thread 19 ms to copy).
+    std::shared_ptr<const std::string> storedShared() const;
     // The notes to store if the box held `shown` instead, taken as one edit:
     // its stretch runs from the first to the last place where `shown` and the
     // box's text (every break as LF) differ.
@@ -80,7 +84,7 @@ private:
 
     // The file's bytes while nothing is edited: they may hold lone CRs, which
     // an edit anywhere turns into CR LF.
-    std::optional<std::string> unedited_;
+    std::shared_ptr<const std::string> unedited_;
     std::string display_;
     // For each line break of display_, in order, what the file had there. A
     // byte each: an edit moves the later ones along in one memmove.

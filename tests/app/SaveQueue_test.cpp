@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -157,6 +158,8 @@ TEST(SaveQueue, AWriterThatThrowsLeavesTheQueueWorking)
 }
 
 // Through the real store: a burst of changes, then the program ends at once.
+// The notes come shared, as the window hands them over, and win over the
+// data's own.
 TEST(SaveQueue, ShutDownLeavesTheNewestDataOnDiskAndNoTemporaryFile)
 {
     test::TempDir dir;
@@ -169,11 +172,11 @@ TEST(SaveQueue, ShutDownLeavesTheNewestDataOnDiskAndNoTemporaryFile)
             data.LastMagicBookmarkIndex = i;
             data.TopBar[static_cast<std::size_t>(i % kBookmarkSlots)] = {"slot " + std::to_string(i),
                                                                          "http://bar.example/"};
-            queue.post({data, SaveFiles::All});
+            queue.post({data, SaveFiles::All, std::make_shared<const std::string>("notes " + std::to_string(i))});
         }
-        data.Notes = "last words";
+        data.Notes = "not these";
         data.ZipCode = "99999";
-        queue.post({data, SaveFiles::NotesAndZip});
+        queue.post({data, SaveFiles::NotesAndZip, std::make_shared<const std::string>("last words")});
     }
     const UserData loaded = store.LoadAll();
     EXPECT_EQ(loaded.MagicBookmarks, data.MagicBookmarks);

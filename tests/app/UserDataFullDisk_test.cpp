@@ -162,7 +162,7 @@ TEST_F(FullDisk, EveryFileStaysWholeOldOrNewWhereverTheSpaceEnds)
         clear();
         ASSERT_TRUE(store.SaveUserData(before).ok());
         fillLeaving(leave);
-        saves.post({after, SaveFiles::All});
+        saves.post({after, SaveFiles::All, nullptr});
         saves.finish();
         const std::string when = "with " + std::to_string(leave) + " bytes free";
         expectEachFileWholeOldOrNew(bytesBefore, bytesAfter, when);
@@ -181,7 +181,7 @@ TEST_F(FullDisk, EveryFileStaysWholeOldOrNewWhereverTheSpaceEnds)
 
     // With room again, the next save writes everything.
     fs::remove(dir() / kFiller);
-    saves.post({after, SaveFiles::All});
+    saves.post({after, SaveFiles::All, nullptr});
     saves.finish();
     for (std::string_view name : test::kSavedFiles)
         EXPECT_EQ(test::readFile(dir() / name), bytesAfter.at(name)) << name;
@@ -216,7 +216,7 @@ TEST_F(FullDisk, ExitSaveOnAFullDiskKeepsTheOldNotesAndEnds)
     after.ZipCode = "99999";
     {
         SaveQueue saves(store);
-        saves.post({after, SaveFiles::NotesAndZip});
+        saves.post({after, SaveFiles::NotesAndZip, nullptr});
     }
     EXPECT_EQ(test::readFile(dir() / UserDataStore::kNotesFile), bytesBefore.at(UserDataStore::kNotesFile));
     expectEachFileWholeOldOrNew(bytesBefore, test::savedBytes(after), "at exit");

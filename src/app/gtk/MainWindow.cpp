@@ -366,9 +366,8 @@ void MainWindow::SaveUserData()
     data_.KeepNotesFile = keepNotesFile();
     data_.LastMagicBookmarkIndex = w_->magic.model().LastMagicBookmarkIndex();
     UserData data = data_;
-    data.Notes = notesText();
     data.MagicBookmarks = w_->magic.model().Table();
-    saves_.post({std::move(data), SaveFiles::All});
+    saves_.post({std::move(data), SaveFiles::All, w_->notes.storedShared()});
 }
 
 void MainWindow::ClearBookmarks()
@@ -704,9 +703,7 @@ bool MainWindow::on_delete_event(GdkEventAny*)
     if (onClosing)
         onClosing();
     data_.KeepNotesFile = keepNotesFile();
-    UserData data = data_;
-    data.Notes = notesText();
-    saves_.post({std::move(data), SaveFiles::NotesAndZip});
+    saves_.post({data_, SaveFiles::NotesAndZip, w_->notes.storedShared()});
     hide();
     return true;
 }

@@ -5,6 +5,7 @@
 #include <gtkmm.h>
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -37,6 +38,7 @@ public:
     void load(NotesText notes);
     // The notes to write to the notes file.
     std::string stored() const;
+    std::shared_ptr<const std::string> storedShared() const { return notes_.storedShared(); }
     bool edited() const { return txtNotes_.get_buffer()->get_modified(); }
     // Puts the whole of long notes into the box now rather than a moment later.
     void showWholeText();
