@@ -1,6 +1,9 @@
 #include "sidebar/gtk/NotesView.h"
 
+#include "base/ShownLines.h"
 #include "ui/TwipsPlacement.h"
+
+#include <algorithm>
 
 namespace zelvo {
 
@@ -80,6 +83,93 @@ void NotesView::takeEditsOf(const Glib::RefPtr<Gtk::TextBuffer>& buffer)
             notes_.erased(static_cast<std::size_t>(from.get_offset()), static_cast<std::size_t>(to.get_offset()));
         },
         false);
+    insertedLines_ = buffer->signal_insert().connect(
+        [this](const Gtk::TextBuffer::iterator& end, const Glib::ustring& text, int) {
+            Gtk::TextBuffer::iterator start = end;
+            start.backward_chars(static_cast<int>(text.size()));
+            linesMayBeTooLong(start, end);
+        },
+        true);
+    erasedLines_ = buffer->signal_erase().connect(
+        [this](const Gtk::TextBuffer::iterator& at, const Gtk::TextBuffer::iterator&) { linesMayBeTooLong(at, at); },
+        true);
+}
+
+// The buffer must not change while GTK is still inserting or erasing, and the
+// lines must be broken before the box lays them out: an idle of its own, ahead
+// of GTK's layout and drawing. The lines between the first and the last of an
+// insertion came in whole and were broken as they came.
+void NotesView::linesMayBeTooLong(const Gtk::TextBuffer::iterator& first, const Gtk::TextBuffer::iterator& last)
+{
+    auto buffer = txtNotes_.get_buffer();
+    if (editedLines_.empty() || editedLines_.front()->get_buffer() != buffer)
+        editedLines_ = {buffer->create_mark(first, true), buffer->create_mark(last, true)};
+    else if (!breakEditedLines_.connected()) {
+        buffer->move_mark(editedLines_.front(), first);
+        buffer->move_mark(editedLines_.back(), last);
+    } else {
+        editedLines_.push_back(buffer->create_mark(first, true));
+        editedLines_.push_back(buffer->create_mark(last, true));
+    }
+    if (!breakEditedLines_.connected())
+        breakEditedLines_ = Glib::signal_idle().connect(
+            [this] {
+                breakTheEditedLines();
+                return false;
+            },
+            Glib::PRIORITY_HIGH_IDLE);
+}
+
+void NotesView::breakTheEditedLines()
+{
+    auto buffer = txtNotes_.get_buffer();
+    std::vector<int> lineStarts;
+    for (const auto& mark : editedLines_) {
+        if (mark->get_buffer() != buffer)
+            return;
+        Gtk::TextBuffer::iterator start = mark->get_iter();
+        start.set_line_offset(0);
+        lineStarts.push_back(start.get_offset());
+    }
+    // From the last line up, so that a break put in leaves the earlier places as they were.
+    std::sort(lineStarts.begin(), lineStarts.end());
+    lineStarts.erase(std::unique(lineStarts.begin(), lineStarts.end()), lineStarts.end());
+    for (auto line = lineStarts.rbegin(); line != lineStarts.rend(); ++line)
+        breakLineAt(*line);
+    // Keep two marks for the next edits; drop the rest.
+    while (editedLines_.size() > 2) {
+        buffer->delete_mark(editedLines_.back());
+        editedLines_.pop_back();
+    }
+}
+
+void NotesView::breakLineAt(int lineStart)
+{
+    auto buffer = txtNotes_.get_buffer();
+    const Gtk::TextBuffer::iterator start = buffer->get_iter_at_offset(lineStart);
+    Gtk::TextBuffer::iterator end = start;
+    if (!end.ends_line())
+        end.forward_to_line_end();
+    if (end.get_offset() - lineStart <= static_cast<int>(kLongestShownWordBytes) / 4)
+        return; // too short for a break, whatever its characters' lengths
+    const std::string line = buffer->get_text(start, end, true).raw();
+    const std::optional<NotesText::ShownText> shown = notes_.shownForm(line);
+    if (!shown)
+        return;
+    // Where the shown form breaks the line, in characters.
+    std::vector<int> breaksAt;
+    int chars = 0;
+    for (const char ch : shown->text) {
+        if (ch == '\n')
+            breaksAt.push_back(chars);
+        else
+            chars += (static_cast<unsigned char>(ch) & 0xC0) == 0x80 ? 0 : 1;
+    }
+    for (auto at = breaksAt.rbegin(); at != breaksAt.rend(); ++at) {
+        insertingShown_ = NotesText::ShownText{"\n", {NotesText::Break::ShownOnly}};
+        buffer->insert(buffer->get_iter_at_offset(lineStart + *at), "\n");
+        insertingShown_.reset();
+    }
 }
 
 void NotesView::load(std::string stored)
@@ -134,10 +224,12 @@ bool NotesView::appendToTheBox(std::size_t maxBytes)
     auto buffer = txtNotes_.get_buffer();
     inserts_.block();
     erases_.block();
+    insertedLines_.block();
     buffer->insert(buffer->end(), piece.data(), piece.data() + piece.size());
     buffer->set_modified(false);
     inserts_.unblock();
     erases_.unblock();
+    insertedLines_.unblock();
     shownBytes_ += piece.size();
     wholeTextShown_ = shownBytes_ >= notes_.display().size();
     if (wholeTextShown_)
@@ -155,6 +247,10 @@ void NotesView::attach(const Glib::RefPtr<Gtk::TextBuffer>& buffer)
 {
     inserts_.disconnect();
     erases_.disconnect();
+    insertedLines_.disconnect();
+    erasedLines_.disconnect();
+    breakEditedLines_.disconnect();
+    editedLines_.clear();
     txtNotes_.set_buffer(buffer);
     takeEditsOf(buffer);
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace zelvo {
 
@@ -22,8 +23,11 @@ public:
     ~NotesView()
     {
         wholeTextLater_.disconnect();
+        breakEditedLines_.disconnect();
         inserts_.disconnect();
         erases_.disconnect();
+        insertedLines_.disconnect();
+        erasedLines_.disconnect();
     }
     NotesView(const NotesView&) = delete;
     NotesView& operator=(const NotesView&) = delete;
@@ -49,6 +53,9 @@ private:
     bool wholeTextFirst();
     // True once the whole text is in the box.
     bool appendToTheBox(std::size_t maxBytes);
+    void linesMayBeTooLong(const Gtk::TextBuffer::iterator& first, const Gtk::TextBuffer::iterator& last);
+    void breakTheEditedLines();
+    void breakLineAt(int lineStart);
 
     Gtk::Layout frame_;
     Gtk::Label heading_{"Notes:"};
@@ -57,6 +64,12 @@ private:
     NotesText notes_;
     sigc::connection inserts_;
     sigc::connection erases_;
+    sigc::connection insertedLines_;
+    sigc::connection erasedLines_;
+    // A line the user's typing or joining made too long is broken before the
+    // box lays it out, as a loaded one is.
+    std::vector<Glib::RefPtr<Gtk::TextMark>> editedLines_;
+    sigc::connection breakEditedLines_;
     // What the box is taking in place of a long line put into it.
     std::optional<NotesText::ShownText> insertingShown_;
     bool wholeTextShown_ = true;

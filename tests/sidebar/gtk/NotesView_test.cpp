@@ -130,6 +130,44 @@ TEST_F(NotesViewTest, ALongLineLoadedOrPastedShowsBrokenAndIsSavedWhole)
     EXPECT_TRUE(notes_.stored() == "top\r\n" + token + "\r\nend\r\n" + token + "z");
 }
 
+// Lines the user makes too long, by joining two or by typing on, are shown
+// broken as loaded ones are, before the box lays them out; the file gets them
+// whole.
+TEST_F(NotesViewTest, LinesJoinedOrTypedTooLongShowBrokenAndAreSavedWhole)
+{
+    std::string words;
+    while (words.size() + 6 < kLongestShownLineBytes * 3 / 4)
+        words += "lorem ";
+    notes_.load("top\r\n" + words + "\r\n" + words + "\r\nend");
+    const auto longestLine = [&] {
+        std::size_t longest = 0;
+        const std::string text = boxText();
+        for (std::size_t start = 0; start <= text.size();) {
+            const std::size_t end = std::min(text.find('\n', start), text.size());
+            longest = std::max(longest, end - start);
+            start = end + 1;
+        }
+        return longest;
+    };
+    ASSERT_TRUE(reachForTheBox());
+    const int lineEnd = static_cast<int>(4 + words.size());
+    putCursorAt(lineEnd);
+    ASSERT_TRUE(pressKeysOnScreen({GDK_KEY_Delete}));
+    ASSERT_TRUE(waitFor([&] { return notes_.stored() == "top\r\n" + words + words + "\r\nend"; }, 5s));
+    EXPECT_TRUE(waitFor([&] { return longestLine() <= kLongestShownLineBytes; }, 5s)) << longestLine();
+
+    // Typing on at the end of a line just short of the limit.
+    std::string full = words;
+    while (full.size() + 6 <= kLongestShownLineBytes)
+        full += "lorem ";
+    notes_.load("top\r\n" + full + "\r\nend");
+    ASSERT_TRUE(reachForTheBox());
+    putCursorAt(static_cast<int>(4 + full.size()));
+    ASSERT_TRUE(typeUntilTheBoxShows({GDK_KEY_q, GDK_KEY_q, GDK_KEY_q, GDK_KEY_q, GDK_KEY_q, GDK_KEY_q, GDK_KEY_q},
+                                     "top\n" + full + "\nqqqqqqq\nend"));
+    EXPECT_EQ(notes_.stored(), "top\r\n" + full + "qqqqqqq\r\nend");
+}
+
 // Long notes reach the box in two steps; neither step counts as an edit, and
 // keys typed once the whole text is there land where the box shows them, at
 // the top as at the end, with the breaks in between kept.
