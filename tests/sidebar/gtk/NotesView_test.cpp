@@ -36,6 +36,18 @@ protected:
 
     Gtk::TextView& box() { return widgetNamed<Gtk::TextView>(notes_.frame(), "txtNotes"); }
     std::string boxText() { return box().get_buffer()->get_text().raw(); }
+    // In bytes, of the lines the box shows.
+    std::size_t longestLine()
+    {
+        std::size_t longest = 0;
+        const std::string text = boxText();
+        for (std::size_t start = 0; start <= text.size();) {
+            const std::size_t end = std::min(text.find('\n', start), text.size());
+            longest = std::max(longest, end - start);
+            start = end + 1;
+        }
+        return longest;
+    }
 
     // Clicks into the box, as the user reaches for it, and waits for the focus.
     bool reachForTheBox()
@@ -106,16 +118,6 @@ TEST_F(NotesViewTest, ALongLineLoadedOrPastedShowsBrokenAndIsSavedWhole)
 {
     const std::string token(3 * kLongestShownWordBytes + 10, 'Q');
     notes_.load("top\r\n" + token + "\r\nend\r\n");
-    const auto longestLine = [&] {
-        std::size_t longest = 0;
-        const std::string text = boxText();
-        for (std::size_t start = 0; start <= text.size();) {
-            const std::size_t end = std::min(text.find('\n', start), text.size());
-            longest = std::max(longest, end - start);
-            start = end + 1;
-        }
-        return longest;
-    };
     EXPECT_LE(longestLine(), kLongestShownWordBytes);
     ASSERT_TRUE(reachForTheBox());
 
@@ -139,16 +141,6 @@ TEST_F(NotesViewTest, LinesJoinedOrTypedTooLongShowBrokenAndAreSavedWhole)
     while (words.size() + 6 < kLongestShownLineBytes * 3 / 4)
         words += "lorem ";
     notes_.load("top\r\n" + words + "\r\n" + words + "\r\nend");
-    const auto longestLine = [&] {
-        std::size_t longest = 0;
-        const std::string text = boxText();
-        for (std::size_t start = 0; start <= text.size();) {
-            const std::size_t end = std::min(text.find('\n', start), text.size());
-            longest = std::max(longest, end - start);
-            start = end + 1;
-        }
-        return longest;
-    };
     ASSERT_TRUE(reachForTheBox());
     const int lineEnd = static_cast<int>(4 + words.size());
     putCursorAt(lineEnd);
