@@ -49,7 +49,11 @@ std::string replaceQuotesAndDash(std::string_view s)
     std::string out;
     out.reserve(s.size());
     for (std::size_t pos = 0; pos < s.size();) {
-        const std::size_t hit = s.find_first_of("&#", pos);
+        std::size_t hit = pos;
+        while (hit < s.size() && s[hit] != '&' && s[hit] != '#')
+            ++hit;
+        if (hit == s.size())
+            hit = std::string_view::npos;
         out.append(s.substr(pos, hit == std::string_view::npos ? std::string_view::npos : hit - pos));
         if (hit == std::string_view::npos)
             break;
@@ -85,7 +89,18 @@ std::string replaceRest(std::string_view s)
     std::string out;
     out.reserve(s.size());
     for (std::size_t pos = 0; pos < s.size();) {
-        const std::size_t hit = s.find_first_of("& \n", pos);
+        // A blank alone is kept as it is ((1 + 1) / 2 is 1): only an "&", a
+        // line feed or two blanks in a row end the stretch copied whole.
+        std::size_t hit = pos;
+        while (hit < s.size()) {
+            const char ch = s[hit];
+            if (ch == '&' || ch == '\n'
+                || (ch == ' ' && hit + 1 < s.size() && (s[hit + 1] == ' ' || s[hit + 1] == '\n')))
+                break;
+            ++hit;
+        }
+        if (hit == s.size())
+            hit = std::string_view::npos;
         out.append(s.substr(pos, hit == std::string_view::npos ? std::string_view::npos : hit - pos));
         if (hit == std::string_view::npos)
             break;
