@@ -52,10 +52,8 @@ std::string replaceQuotesAndDash(std::string_view s)
         std::size_t hit = pos;
         while (hit < s.size() && s[hit] != '&' && s[hit] != '#')
             ++hit;
+        out.append(s.substr(pos, hit - pos));
         if (hit == s.size())
-            hit = std::string_view::npos;
-        out.append(s.substr(pos, hit == std::string_view::npos ? std::string_view::npos : hit - pos));
-        if (hit == std::string_view::npos)
             break;
         pos = hit + 1;
         if (s[hit] == '#') {
@@ -99,10 +97,8 @@ std::string replaceRest(std::string_view s)
                 break;
             ++hit;
         }
+        out.append(s.substr(pos, hit - pos));
         if (hit == s.size())
-            hit = std::string_view::npos;
-        out.append(s.substr(pos, hit == std::string_view::npos ? std::string_view::npos : hit - pos));
-        if (hit == std::string_view::npos)
             break;
         if (s[hit] != '&') {
             const std::size_t end = std::min(s.find_first_not_of(" \n", hit), s.size());

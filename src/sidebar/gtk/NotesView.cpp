@@ -1,6 +1,7 @@
 #include "sidebar/gtk/NotesView.h"
 
 #include "base/ShownLines.h"
+#include "base/Utf8.h"
 #include "ui/TwipsPlacement.h"
 
 #include <algorithm>
@@ -102,15 +103,8 @@ void NotesView::takeEditsOf(const Glib::RefPtr<Gtk::TextBuffer>& buffer)
 void NotesView::linesMayBeTooLong(const Gtk::TextBuffer::iterator& first, const Gtk::TextBuffer::iterator& last)
 {
     auto buffer = txtNotes_.get_buffer();
-    if (editedLines_.empty() || editedLines_.front()->get_buffer() != buffer)
-        editedLines_ = {buffer->create_mark(first, true), buffer->create_mark(last, true)};
-    else if (!breakEditedLines_.connected()) {
-        buffer->move_mark(editedLines_.front(), first);
-        buffer->move_mark(editedLines_.back(), last);
-    } else {
-        editedLines_.push_back(buffer->create_mark(first, true));
-        editedLines_.push_back(buffer->create_mark(last, true));
-    }
+    editedLines_.push_back(buffer->create_mark(first, true));
+    editedLines_.push_back(buffer->create_mark(last, true));
     if (!breakEditedLines_.connected())
         breakEditedLines_ = Glib::signal_idle().connect(
             [this] {
@@ -125,22 +119,21 @@ void NotesView::breakTheEditedLines()
     auto buffer = txtNotes_.get_buffer();
     std::vector<int> lineStarts;
     for (const auto& mark : editedLines_) {
-        if (mark->get_buffer() != buffer)
-            return;
         Gtk::TextBuffer::iterator start = mark->get_iter();
         start.set_line_offset(0);
         lineStarts.push_back(start.get_offset());
+        buffer->delete_mark(mark);
     }
+    editedLines_.clear();
     // From the last line up, so that a break put in leaves the earlier places as they were.
     std::sort(lineStarts.begin(), lineStarts.end());
     lineStarts.erase(std::unique(lineStarts.begin(), lineStarts.end()), lineStarts.end());
     for (auto line = lineStarts.rbegin(); line != lineStarts.rend(); ++line)
         breakLineAt(*line);
-    // Keep two marks for the next edits; drop the rest.
-    while (editedLines_.size() > 2) {
-        buffer->delete_mark(editedLines_.back());
-        editedLines_.pop_back();
-    }
+    // The breaks just put in asked for a look at their lines; those lines are done.
+    for (const auto& mark : editedLines_)
+        buffer->delete_mark(mark);
+    editedLines_.clear();
 }
 
 void NotesView::breakLineAt(int lineStart)
@@ -158,12 +151,12 @@ void NotesView::breakLineAt(int lineStart)
         return;
     // Where the shown form breaks the line, in characters.
     std::vector<int> breaksAt;
-    int chars = 0;
-    for (const char ch : shown->text) {
-        if (ch == '\n')
-            breaksAt.push_back(chars);
-        else
-            chars += (static_cast<unsigned char>(ch) & 0xC0) == 0x80 ? 0 : 1;
+    const std::string_view text = shown->text;
+    std::size_t chars = 0;
+    for (std::size_t from = 0, at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', from)) {
+        chars += utf8::length(text.substr(from, at - from));
+        breaksAt.push_back(static_cast<int>(chars));
+        from = at + 1;
     }
     for (auto at = breaksAt.rbegin(); at != breaksAt.rend(); ++at) {
         insertingShown_ = NotesText::ShownText{"\n", {NotesText::Break::ShownOnly}};
