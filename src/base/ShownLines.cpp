@@ -113,6 +113,20 @@ std::string withShownBreaks(std::string_view text)
     return shown;
 }
 
+std::string_view wholeLinesWithin(std::string_view text, std::size_t maxBytes)
+{
+    if (text.size() <= maxBytes)
+        return text;
+    std::size_t end = text.substr(0, maxBytes).find_last_of("\r\n");
+    if (end == std::string_view::npos)
+        end = text.find_first_of("\r\n", maxBytes);
+    if (end == std::string_view::npos)
+        return text;
+    if (text.compare(end, 2, "\r\n") == 0)
+        ++end; // a CR LF stays whole
+    return text.substr(0, end + 1);
+}
+
 std::string withoutItsMiddle(std::string_view text, std::size_t maxChars)
 {
     const std::size_t length = utf8::length(text);

@@ -55,6 +55,11 @@ private:
 // wherever ShownLineBreaker breaks a line of it.
 std::string withShownBreaks(std::string_view text);
 
+// The start of `text` a box takes in one piece: its whole lines that fit in
+// maxBytes, or its first line where that alone is longer. A line a box gets
+// in two pieces is laid out twice.
+std::string_view wholeLinesWithin(std::string_view text, std::size_t maxBytes);
+
 // `text` with its middle left out where it has more than maxChars
 // characters: its first and last maxChars / 2, joined by an ellipsis. For a
 // label that ellipsizes in the middle (an address, a file name), which lays

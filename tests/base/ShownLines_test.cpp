@@ -31,6 +31,21 @@ TEST(ShownLines, OnlyLongLinesGetBreaksAndEveryLineEndStays)
         EXPECT_TRUE(withShownBreaks(c.text) == c.shown) << c.text.substr(0, 20);
 }
 
+// Pieces end at a line's end, with CR LF kept together.
+TEST(ShownLines, PiecesOfWholeLines)
+{
+    const struct {
+        std::string text;
+        std::size_t maxBytes;
+        std::string piece;
+    } cases[] = {
+        {"abc", 10, "abc"},     {"ab\ncd\nef", 6, "ab\ncd\n"}, {"ab\r\ncd", 3, "ab\r\n"},
+        {"a\rbcdef", 4, "a\r"}, {"abcdef\ngh", 3, "abcdef\n"}, {"abcdef", 3, "abcdef"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(wholeLinesWithin(c.text, c.maxBytes), c.piece) << c.text;
+}
+
 TEST(ShownLines, ALongTextLosesItsMiddleAndKeepsWholeCharacters)
 {
     std::string address = "data:text/plain,";

@@ -26,6 +26,10 @@ namespace {
 constexpr int kStoryBoxWidthTwips = 2445;
 constexpr int kStoryHolderWidthTwips = 2240;
 
+// A text buffer takes about 9 ms a MB: a long story comes in pieces of this
+// size, the first at once.
+constexpr std::size_t kStoryPieceBytes = 64 * 1024;
+
 // The right-pointing arrow of both "next" buttons.
 constexpr const char* kArrow = "\u25B6";
 
@@ -61,7 +65,10 @@ NewsView::NewsView(WindowContext& window)
     (void)showModel(); // nothing shown yet: no page to write, no wait
 }
 
-NewsView::~NewsView() = default;
+NewsView::~NewsView()
+{
+    storyFill_.disconnect();
+}
 
 void NewsView::buildCategoryLine()
 {
@@ -222,6 +229,40 @@ FeedStories NewsView::fetchStories(const std::string& address)
     return stories;
 }
 
+// A feed's story may hold lines too long for the box to lay out without
+// freezing the window, or be too long to take in one go.
+void NewsView::showStory()
+{
+    storyFill_.disconnect();
+    {
+        const stalls::Scope scope("news: the story's long lines broken");
+        storyPieces_ = withShownBreaks(storyShown_);
+    }
+    const std::string_view first = wholeLinesWithin(storyPieces_, kStoryPieceBytes);
+    newText_.get_buffer()->set_text(first.data(), first.data() + first.size());
+    storyPiecesShown_ = first.size();
+    if (storyPiecesShown_ < storyPieces_.size())
+        storyFill_ = Glib::signal_idle().connect([this] { return !appendStoryPiece(); });
+    else
+        std::string().swap(storyPieces_);
+}
+
+// True once the box holds the whole story.
+bool NewsView::appendStoryPiece()
+{
+    const stalls::Scope scope("news: a piece of the story");
+    const std::string_view piece =
+        wholeLinesWithin(std::string_view(storyPieces_).substr(storyPiecesShown_), kStoryPieceBytes);
+    auto buffer = newText_.get_buffer();
+    buffer->insert(buffer->end(), piece.data(), piece.data() + piece.size());
+    storyPiecesShown_ += piece.size();
+    if (storyPiecesShown_ < storyPieces_.size())
+        return false;
+    std::string().swap(storyPieces_);
+    storyPiecesShown_ = 0;
+    return true;
+}
+
 bool NewsView::loadBegun()
 {
     if (!showModel())
@@ -243,9 +284,7 @@ bool NewsView::showModel()
     }
     if (storyShown_ != model_.StoryText()) {
         storyShown_ = model_.StoryText();
-        // A feed's story may hold lines too long for the box to lay out
-        // without freezing the window; the box is read-only.
-        newText_.get_buffer()->set_text(withShownBreaks(storyShown_));
+        showStory();
     }
     if (model_.StoriesShown() != storiesShown_) {
         storiesShown_ = model_.StoriesShown();

@@ -53,6 +53,8 @@ private:
     void runLoad(FeedRequest request);
     [[nodiscard]] bool loadBegun();
     [[nodiscard]] bool showModel();
+    void showStory();
+    bool appendStoryPiece();
 
     // Fetches a feed, asking whether the kept copy is still current, settles
     // the answer against that copy and reads the stories of what is shown.
@@ -65,6 +67,9 @@ private:
     std::uint64_t storiesShown_ = 0;
     std::string headShown_; // the model's caption NewHead shows the start of
     std::string storyShown_; // the model's story text the box shows
+    std::string storyPieces_; // it as shown, while the box takes it a piece at a time
+    std::size_t storyPiecesShown_ = 0;
+    sigc::connection storyFill_;
 
     Gtk::Frame frame7_;
     Gtk::Layout inner7_;

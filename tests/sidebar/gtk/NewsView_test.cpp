@@ -361,6 +361,34 @@ TEST_F(NewsViewTest, AStoryLineTooLongForTheBoxIsShownBroken)
     EXPECT_NE(newsPage().find(story), std::string::npos);
 }
 
+// A story of MBs comes into the box a piece at a time, whole in the end; a
+// story chosen meanwhile replaces it, with nothing of the first following.
+TEST_F(NewsViewTest, ALongStoryFillsTheBoxInPiecesUntilAnotherIsChosen)
+{
+    std::string story;
+    while (story.size() < 2'000'000)
+        story += "a paragraph that never ends ";
+    server.route("/rss/topstories",
+                 feed({{"Long story (AP)", server.url("/long"), story, "x"},
+                       {"Short story (AP)", server.url("/short"), "Brief", "x"}}));
+    openWindow();
+    const auto storyShown = [&] {
+        std::string shown = storyText();
+        std::erase(shown, '\n');
+        return shown;
+    };
+    ASSERT_TRUE(waitFor([&] { return storyShown().size() == story.size(); }, 60s));
+    EXPECT_TRUE(storyShown() == story);
+
+    click("cmdNewStory");
+    EXPECT_EQ(storyText(), "Brief");
+    click("cmdNewStory");
+    ASSERT_LT(storyText().size(), story.size()) << "the long story came whole: nothing left to stop";
+    click("cmdNewStory");
+    spinFor(500ms);
+    EXPECT_EQ(storyText(), "Brief");
+}
+
 // Each laid-out line of `text` that does not fit the part of the box its
 // holder shows, or that begins inside a word.
 std::vector<std::string> linesOutsideTheBox(Gtk::TextView& text, Gtk::Widget& holder)
