@@ -670,6 +670,7 @@ void MainWindow::on_size_allocate(Gtk::Allocation& allocation)
     // Tracked by the window, so a pass still pending when it is destroyed never runs.
     Glib::signal_idle().connect_once(sigc::track_obj(
         [this] {
+            const stalls::Scope scope("main window: the layout pass after a resize");
             layout_.LayoutMainWindow();
             applyLayout();
         },

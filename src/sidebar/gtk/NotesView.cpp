@@ -1,5 +1,7 @@
 #include "sidebar/gtk/NotesView.h"
 
+#include "base/StallMonitor.h"
+
 #include "base/ShownLines.h"
 #include "base/Utf8.h"
 #include "ui/TwipsPlacement.h"
@@ -211,6 +213,7 @@ void NotesView::showWholeText()
 // frozen), where text added to its buffer is laid out in the background.
 bool NotesView::appendToTheBox(std::size_t maxBytes)
 {
+    const stalls::Scope scope("notes: a piece of the notes");
     if (wholeTextShown_)
         return true;
     const std::string_view piece = notes_.lines(shownBytes_, maxBytes);
