@@ -24,23 +24,27 @@ ShownLineBreaker::ShownLineBreaker() : rules_(std::make_unique<Rules>()) {}
 
 ShownLineBreaker::~ShownLineBreaker() = default;
 
-// Places where `line` may wrap, in order, its end last. After a space it
-// always may; only stretches too long without one need the full rules.
-std::vector<std::size_t> ShownLineBreaker::wrapPlacesIn(std::string_view line)
+// Calls `take` with each place where `line` may wrap, in order, its end last.
+// After a space it always may; only stretches too long without one need the
+// full rules. The places are not kept: a MB of words has some 200,000.
+template <typename Take>
+void ShownLineBreaker::forEachWrapPlace(std::string_view line, Take&& take)
 {
-    std::vector<std::size_t> places;
     std::size_t last = 0;
     const auto add = [&](std::size_t place) {
-        if (place - last > kLongestShownWordBytes)
-            addPlacesBetween(line, last, place, places);
-        places.push_back(place);
+        if (place - last > kLongestShownWordBytes) {
+            between_.clear();
+            addPlacesBetween(line, last, place, between_);
+            for (const std::size_t inside : between_)
+                take(inside);
+        }
+        take(place);
         last = place;
     };
     for (std::size_t space = line.find(' '); space != std::string_view::npos; space = line.find(' ', space + 1))
         if (space + 1 < line.size())
             add(space + 1);
     add(line.size());
-    return places;
 }
 
 void ShownLineBreaker::addPlacesBetween(std::string_view line, std::size_t from, std::size_t to,
@@ -74,7 +78,7 @@ std::vector<std::size_t> ShownLineBreaker::breaksIn(std::string_view line)
         breaks.push_back(at);
         lineStart = at;
     };
-    for (const std::size_t wrap : wrapPlacesIn(line)) {
+    forEachWrapPlace(line, [&](std::size_t wrap) {
         while (wrap - lastWrap > kLongestShownWordBytes) {
             std::size_t cut = lastWrap + kLongestShownWordBytes;
             while (continuesCharacter(line[cut]))
@@ -87,7 +91,7 @@ std::vector<std::size_t> ShownLineBreaker::breaksIn(std::string_view line)
         if (wrap - lineStart > kLongestShownLineBytes)
             breakAt(lastWrap);
         lastWrap = wrap;
-    }
+    });
     return breaks;
 }
 

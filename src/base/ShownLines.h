@@ -44,11 +44,13 @@ public:
     std::vector<std::size_t> breaksIn(std::string_view line);
 
 private:
-    std::vector<std::size_t> wrapPlacesIn(std::string_view line);
+    template <typename Take>
+    void forEachWrapPlace(std::string_view line, Take&& take);
     void addPlacesBetween(std::string_view line, std::size_t from, std::size_t to, std::vector<std::size_t>& places);
 
     struct Rules;
     std::unique_ptr<Rules> rules_;
+    std::vector<std::size_t> between_; // the places in one long stretch without a space
 };
 
 // `text` (valid UTF-8; CR, LF and CR LF end its lines) with an LF put in
