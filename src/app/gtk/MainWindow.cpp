@@ -507,8 +507,9 @@ void MainWindow::RunLoadSequence()
     // Its first step, starting the top pane, ran when the window was made.
     layout_.PlaceAtStartup();
     loadUserData();
-    // Data files fail silently: a page that stays as it was only shows an older story.
-    (void)store_.ResetNewsPage();
+    // Data files fail silently: a page that stays as it was only shows an
+    // older story. The write waits for the disk.
+    ui::runOnWorkerAndWait([store = store_] { (void)store.ResetNewsPage(); });
     w.webstatus.Navigate(addresses().makerPage("ZelvoStatus.htm"));
     waitForStatusPage();
     w.webBrowser1.Navigate(addresses().makerPage("ZelvoUses.htm"));
