@@ -1,8 +1,7 @@
 #include "sidebar/gtk/NotesView.h"
 
-#include "base/StallMonitor.h"
-
 #include "base/ShownLines.h"
+#include "base/StallMonitor.h"
 #include "base/Utf8.h"
 #include "ui/TwipsPlacement.h"
 
