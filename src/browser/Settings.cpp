@@ -251,7 +251,7 @@ Settings SettingsFile::load()
     return parsed.settings;
 }
 
-Result<> SettingsFile::save(const Settings& settings)
+Result<> SettingsFile::save(const Settings& settings) const
 {
     if (Result<> made = ensurePrivateDirectory(dir_); !made)
         return made;

@@ -63,7 +63,7 @@ public:
     // The defaults when the file is missing or unreadable.
     Settings load();
     // On failure the old file stays as it was.
-    Result<> save(const Settings& settings);
+    Result<> save(const Settings& settings) const;
 
 private:
     std::filesystem::path dir_;

@@ -8,6 +8,7 @@
 #include "browser/gtk/Pane.h"
 #include "browser/gtk/WindowContext.h"
 #include "commands/gtk/AuxWindow.h"
+#include "ui/WorkerWait.h"
 
 namespace zelvo {
 
@@ -65,7 +66,9 @@ InternetOptionsDialog::InternetOptionsDialog(WindowContext& window) : window_(wi
     build();
     showSettings(file_.load());
     signal_delete_event().connect([this](GdkEventAny*) {
-        done();
+        // A save under way decides whether the dialog closes.
+        if (!saving_)
+            done();
         return true;
     });
 }
@@ -260,10 +263,21 @@ void InternetOptionsDialog::deleteBrowsingData(unsigned kinds, const std::string
 
 bool InternetOptionsDialog::accept()
 {
-    if (!checkNewsFeeds())
+    if (saving_ || !checkNewsFeeds())
         return false;
     const Settings settings = shown();
-    if (const Result<> saved = file_.save(settings); !saved) {
+    // The save flushes the file to disk, which a busy disk can make take tens
+    // of ms; the window goes on meanwhile, and the dialog takes no second OK.
+    saving_ = true;
+    root_.set_sensitive(false);
+    Result<> saved = Failure{"the save did not run"};
+    const LifeGuard::Watch alive = guard_.watch();
+    ui::runOnWorkerAndWait([&saved, &settings, file = file_] { saved = file.save(settings); });
+    if (!alive)
+        return static_cast<bool>(saved);
+    saving_ = false;
+    root_.set_sensitive(true);
+    if (!saved) {
         message_.set_text("The settings could not be saved: " + saved.error());
         return false;
     }

@@ -39,8 +39,11 @@ public:
     // Deletes engine::BrowsingData kinds now, as the delete buttons do.
     void deleteBrowsingData(unsigned kinds, const std::string& what);
     // OK: false (and the dialog stays, saying why) when a feed address is
-    // refused or the file cannot be written.
+    // refused or the file cannot be written. The file is written on a worker
+    // while the main loop runs; until then the dialog takes no input and
+    // refuses a second OK.
     bool accept();
+    bool saving() const { return saving_; }
 
     Gtk::Label& message() { return message_; }
 
@@ -75,6 +78,7 @@ private:
     Gtk::ButtonBox buttons_;
     Gtk::Button cmdOK_{"_OK", true};
     Gtk::Button cmdCancel_{"_Cancel", true};
+    bool saving_ = false;
     LifeGuard guard_; // last: reports the end before any other member goes
 };
 

@@ -56,6 +56,45 @@ TEST_F(InternetOptionsTest, OkSavesTheSettingsFileAndAppliesIt)
     EXPECT_EQ(openOptions().shown(), chosen);
 }
 
+TEST_F(InternetOptionsTest, WhileTheSaveRunsTheDialogTakesNoSecondOkAndClosesOnce)
+{
+    open();
+    InternetOptionsDialog& dialog = openOptions();
+    int closings = 0;
+    dialog.onDone = [&, closeIt = dialog.onDone] {
+        ++closings;
+        closeIt();
+    };
+    Settings chosen;
+    chosen.textSizeLevel = 3;
+    dialog.showSettings(chosen);
+    // Runs in the main loop that the save lets run, as a user's clicks would.
+    bool ranDuringSave = false;
+    bool takesInput = true;
+    bool secondOk = true;
+    sigc::connection duringSave = Glib::signal_idle().connect(
+        [&] {
+            if (dialog.saving()) {
+                ranDuringSave = true;
+                takesInput = dialog.get_child()->is_sensitive();
+                secondOk = dialog.accept();
+                dialog.close();
+            }
+            return false;
+        },
+        Glib::PRIORITY_HIGH);
+    EXPECT_TRUE(dialog.accept());
+    duringSave.disconnect();
+    if (!ranDuringSave)
+        GTEST_SKIP() << "the save was over before the main loop ran";
+    EXPECT_FALSE(takesInput);
+    EXPECT_FALSE(secondOk);
+    EXPECT_EQ(closings, 1);
+    EXPECT_TRUE(waitFor([&] { return commands().internetOptions() == nullptr; }));
+    EXPECT_EQ(SettingsFile(window->configDir()).load(), chosen);
+    EXPECT_EQ(textSize(PaneId::Top), 3);
+}
+
 TEST_F(InternetOptionsTest, ADamagedFileShowsTheDefaultsAndKeepsItsOtherLines)
 {
     writeFile(dataFile("").parent_path().parent_path() / "config" / "settings",
