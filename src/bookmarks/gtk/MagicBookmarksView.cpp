@@ -1,6 +1,7 @@
 #include "bookmarks/gtk/MagicBookmarksView.h"
 
 #include "base/ShownLines.h"
+#include "base/StallMonitor.h"
 #include "base/Utf8.h"
 #include "browser/BrowserControl.h"
 #include "browser/MainWindowLayout.h"
@@ -15,6 +16,8 @@ namespace {
 
 constexpr guint kRightButton = 3;
 constexpr guint kLeftButton = 1;
+// About a millisecond of filling on a slow machine.
+constexpr std::size_t kRowsPerFillStep = 1000;
 
 constexpr const char* kStyle = R"css(
 #MBlist { background-color: black; color: white; font-size: 6.75pt; font-weight: bold; }
@@ -57,6 +60,7 @@ MagicBookmarksView::MagicBookmarksView(WindowContext& window)
 MagicBookmarksView::~MagicBookmarksView()
 {
     pendingSave_.disconnect();
+    fillStep_.disconnect();
 }
 
 void MagicBookmarksView::buildList()
@@ -73,6 +77,7 @@ void MagicBookmarksView::buildList()
     // Every row has the same height, so GTK need not measure 10000 rows.
     list_.set_fixed_height_mode(true);
     fillList();
+    list_.signal_map().connect([this] { finishFill(); });
     list_.get_selection()->set_mode(Gtk::SELECTION_SINGLE);
     list_.get_selection()->signal_changed().connect(sigc::mem_fun(*this, &MagicBookmarksView::onSelectionChanged));
     list_.add_events(Gdk::BUTTON_PRESS_MASK | Gdk::POINTER_MOTION_MASK | Gdk::KEY_PRESS_MASK);
@@ -136,27 +141,60 @@ void MagicBookmarksView::Clear()
 }
 
 // A fresh store filled before the list sees it: one model swap instead of
-// thousands of row signals. Each row goes in with its caption in one call,
-// which the store copies (a row added and then set costs a third more).
+// thousands of row signals. A long table goes in a step at a time from idle
+// callbacks, so a start with 10,000 entries never holds the window (and the
+// first page's answers) for the 20-30 ms the whole fill takes; the list shows
+// the rows once all are in. Anything that looks at or changes the rows, and
+// the list coming on screen, finishes the fill first.
 void MagicBookmarksView::fillList()
 {
-    ListUpdate update(updatingList_);
-    auto store = Gtk::ListStore::create(columns_);
+    fillStep_.disconnect();
+    filling_ = Gtk::ListStore::create(columns_);
+    filled_ = 0;
+    if (model_.Table().size() <= kRowsPerFillStep) {
+        finishFill();
+        return;
+    }
+    fillStep_ = Glib::signal_idle().connect([this] {
+        const stalls::Scope scope("the Magic Bookmarks list fills");
+        return fillRows(kRowsPerFillStep);
+    });
+}
+
+void MagicBookmarksView::finishFill()
+{
+    if (!filling_)
+        return;
+    fillStep_.disconnect();
+    fillRows(model_.Table().size());
+}
+
+// Each row goes in with its caption in one call, which the store copies (a
+// row added and then set costs a third more). True while rows are left.
+bool MagicBookmarksView::fillRows(std::size_t count)
+{
+    const MagicBookmarkTable& table = model_.Table();
+    const std::size_t end = std::min(table.size(), filled_ + count);
     int column = columns_.caption.index();
     GValue caption = G_VALUE_INIT;
     g_value_init(&caption, G_TYPE_STRING);
-    for (const MagicBookmark& entry : model_.Table()) {
-        const std::string shown = utf8::sanitize(entry.caption);
+    for (; filled_ < end; ++filled_) {
+        const std::string shown = utf8::sanitize(table[filled_].caption);
         g_value_set_static_string(&caption, shown.c_str());
-        gtk_list_store_insert_with_valuesv(store->gobj(), nullptr, -1, &column, &caption, 1);
+        gtk_list_store_insert_with_valuesv(filling_->gobj(), nullptr, -1, &column, &caption, 1);
     }
     g_value_unset(&caption);
-    store_ = store;
+    if (filled_ < table.size())
+        return true;
+    ListUpdate update(updatingList_);
+    store_ = std::move(filling_);
     list_.set_model(store_);
+    return false;
 }
 
 std::optional<int> MagicBookmarksView::selectedRow()
 {
+    finishFill();
     const Gtk::TreeModel::iterator row = list_.get_selection()->get_selected();
     if (!row)
         return std::nullopt;
@@ -170,6 +208,7 @@ std::optional<int> MagicBookmarksView::selectedRow()
 // selection instead, and SelectedMagicBookmark stays where it was.
 void MagicBookmarksView::removeRow(int index)
 {
+    finishFill();
     ListUpdate update(updatingList_);
     Gtk::TreePath path;
     path.push_back(index);
@@ -199,6 +238,7 @@ void MagicBookmarksView::focusList()
 
 void MagicBookmarksView::add(PaneId pane)
 {
+    finishFill();
     const MagicBookmarkAddResult result = model_.Add(window_.pane(pane).addressText());
     if (result.full) {
         showFullMessage();
@@ -242,6 +282,7 @@ void MagicBookmarksView::onSelectionChanged()
 
 bool MagicBookmarksView::onListButtonPress(GdkEventButton* event)
 {
+    finishFill();
     if (event->button == kRightButton) {
         if (event->type == GDK_BUTTON_PRESS) {
             menu_.popup_at_pointer(reinterpret_cast<GdkEvent*>(event));
@@ -259,6 +300,7 @@ bool MagicBookmarksView::onListButtonPress(GdkEventButton* event)
 
 bool MagicBookmarksView::onListKeyPress(GdkEventKey* event)
 {
+    finishFill();
     switch (event->keyval) {
     case GDK_KEY_Return:
     case GDK_KEY_KP_Enter:
@@ -290,6 +332,7 @@ void MagicBookmarksView::onMenuClosed()
 
 void MagicBookmarksView::onDelete()
 {
+    finishFill();
     if (const std::optional<int> removed = model_.Delete())
         removeRow(*removed);
     pendingSave_.disconnect();

@@ -45,6 +45,8 @@ private:
     void buildMenu();
     void applyStyle();
     void fillList();
+    void finishFill();
+    bool fillRows(std::size_t count);
     std::optional<int> selectedRow();
     void removeRow(int index);
     void setTooltip(const std::string& text);
@@ -66,7 +68,10 @@ private:
     Gtk::Label heading_;
     Gtk::ScrolledWindow scroller_;
     Columns columns_;
-    Glib::RefPtr<Gtk::ListStore> store_;
+    Glib::RefPtr<Gtk::ListStore> store_; // what the list shows
+    Glib::RefPtr<Gtk::ListStore> filling_; // the rows going in, until all are
+    std::size_t filled_ = 0;
+    sigc::connection fillStep_;
     Gtk::TreeView list_;
     Gtk::Button cmdTop_;
     Gtk::Button cmdBottom_;

@@ -234,6 +234,20 @@ TEST_F(MagicBookmarksList, AddButtonsFollowThePanesShown)
     EXPECT_EQ(bottom.get_tooltip_text(), "Add bookmark from bottom browser");
 }
 
+// A long table reaches the list in steps while the window runs, so a start
+// is never held up by it.
+TEST_F(MagicBookmarksList, ALongTableFillsInStepsWhileTheSidebarIsClosed)
+{
+    writeEntries(numberedEntries(5000));
+    openWindow(false);
+    // The tooltip names the last entry as soon as the table is read.
+    ASSERT_TRUE(waitFor([&] { return !list().get_tooltip_text().empty(); }));
+    EXPECT_LT(rows(), 5000);
+    ASSERT_TRUE(waitFor([&] { return rows() == 5000; }));
+    EXPECT_EQ(rowText(0), "Site0");
+    EXPECT_EQ(rowText(4999), "Site4999");
+}
+
 TEST_F(MagicBookmarksList, FullTableOfTenThousandRefusesAnAddAndStillDeletes)
 {
     writeEntries(numberedEntries(10000));
