@@ -2,7 +2,7 @@
 """A long session in the real window: does Zelvo stay lean over a day of use?
 
     python3 bench/session/long_session.py --program build/tests/zelvo-e2e --port 47811
-                                          [--quick] [--json out.json]
+                                          [--quick] [--json out.json] [--leave beacon|loaded]
 
 Drives the end-to-end build of Zelvo (its outside addresses point at the
 loopback site of tests/e2e) through the accessibility bus and X events, the
@@ -152,6 +152,7 @@ class Session:
         self.retyped = 0
         self.curve = []
         self.steps = 0
+        self.leave_loaded = False
 
     def load(self):
         k = self.loads
@@ -169,6 +170,9 @@ class Session:
                     f"({box} shows {text_of(self.z.address_entry(box))!r}); typing it again")
                 self.z.type_address(box, site.BASE + path)
             wait_for(f"the beacon of page {k} in {box}", lambda: self.site.beacon_seen(k), LOAD_TIMEOUT)
+            if self.leave_loaded:
+                wait_for(f"the load event of page {k} in {box}", lambda: self.site.loaded_seen(k), LOAD_TIMEOUT)
+                time.sleep(0.3)
         finally:
             self.site.drop_page(path)
         self.loads += 1
@@ -290,7 +294,7 @@ def run(args, sizes):
     profile = ctx.new_profile()
     z = CachedZelvo(args.program, profile, os.path.join(workdir, "program-output.txt"))
     ctx.runs.append(z)
-    result = {"sizes": sizes, "date": datetime.datetime.now().isoformat(timespec="seconds")}
+    result = {"sizes": sizes, "leave": args.leave, "date": datetime.datetime.now().isoformat(timespec="seconds")}
     started = time.monotonic()
     try:
         z.start()
@@ -301,6 +305,7 @@ def run(args, sizes):
         do_action(z.control("cmdSplit"), "click")
         scenarios.expect_arrangement(z, "both", "Merge", "Merge")
         session = Session(ctx, z, the_site, sizes)
+        session.leave_loaded = args.leave == "loaded"
 
         session.load()
         session.steps += 1
@@ -390,6 +395,9 @@ def main():
                         help="the loopback port the program was built to use (ZELVO_E2E_PORT)")
     parser.add_argument("--quick", action="store_true", help="a few steps of each kind (the smoke run)")
     parser.add_argument("--json", help="also write the figures and the curve to this file")
+    parser.add_argument("--leave", choices=("beacon", "loaded"), default="beacon",
+                        help="go on to the next page when the last element is asked for (the default), "
+                             "or 300 ms after the page's load event, as a reader would")
     args = parser.parse_args()
     for var in ("DISPLAY", "DBUS_SESSION_BUS_ADDRESS"):
         if not os.environ.get(var):

@@ -15,6 +15,9 @@ import page  # noqa: E402
 from zelvo_e2e import site  # noqa: E402
 
 PHOTO_VARIANTS = 10  # photo addresses per heavy page slot: the caches see new pictures
+LOADED_PATH = "/loaded.gif"  # asked for by a page's load event, when every picture is in
+LOADED_SCRIPT = (f"<script>addEventListener('load',function(){{new Image().src='{LOADED_PATH}?run=0'}})"
+                 "</script>\n</body>")
 STORIES_PER_FEED = 20
 
 
@@ -42,10 +45,10 @@ class SessionSite:
                 self.site.pages[f"{page.PHOTO_PREFIX}{v}-{i}.png"] = ("image/png", photo)
         self.site.pages[page.PNG_PATH] = ("image/png", page.make_png())
         self.site.pages[page.GIF_PATH] = ("image/gif", page.make_gif())
-        for path in (page.BEACON_PATH, page.ONSCREEN_PATH):
+        for path in (page.BEACON_PATH, page.ONSCREEN_PATH, LOADED_PATH):
             self.site.pages[path] = ("image/gif", page.BEACON_GIF)
-        self._heavy = page.make_heavy_page(0)
-        self._light = page.make_page(0)
+        self._heavy = page.make_heavy_page(0).replace(b"\n</body>", LOADED_SCRIPT.encode(), 1)
+        self._light = page.make_page(0).replace(b"\n</body>", LOADED_SCRIPT.encode(), 1)
         if frame_script is not None:  # in place of the page-on-screen script; see left_while_loading.py
             script = page.onscreen_script(0).encode()
             self._heavy = self._heavy.replace(script, frame_script.encode())
@@ -78,3 +81,7 @@ class SessionSite:
     def beacon_seen(self, k):
         want = f"{page.BEACON_PATH}?run={k}"
         return any(p == want for p in self.site.requested(page.BEACON_PATH))
+
+    def loaded_seen(self, k):
+        want = f"{LOADED_PATH}?run={k}"
+        return any(p == want for p in self.site.requested(LOADED_PATH))
