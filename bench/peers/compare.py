@@ -12,8 +12,12 @@ second beacon, "on screen"), the memory (PSS) of the browser's whole process
 tree, and its CPU use while idle. --full-data adds a Zelvo run per pair whose
 profile holds full data files. Zelvo shows its top pane and loads its hidden
 bottom pane only when shown; --both-panes starts it with the page's address
-twice, so both panes show it. See docs/PERFORMANCE.md for what the numbers
-mean and the goals they are held to.
+twice, so both panes show it. --services-delay S measures the end-to-end build
+(tests/zelvo-e2e, every outside address on 127.0.0.1) with the maker's site, the
+news and the photo of the day served from the end-to-end site, each answer S
+seconds after its request, as over a real network; without it those services
+cannot be reached at all. See docs/PERFORMANCE.md for what the numbers mean and
+the goals they are held to.
 """
 
 import argparse
@@ -35,6 +39,9 @@ sys.dont_write_bytecode = True  # leave no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import procs  # noqa: E402
 from server import PageServer  # noqa: E402
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))),
+                                "tests", "e2e"))
 
 # Zelvo's settings file, $XDG_CONFIG_HOME/zelvo/settings, holds key=value lines.
 ZELVO_SETTINGS_DIR = "zelvo"
@@ -481,6 +488,39 @@ def machine_info(zelvo_path):
     }
 
 
+# --- the outside services, for the end-to-end build ----------------------------
+
+def start_services(delay_s):
+    """The end-to-end site on its loopback port, every answer held `delay_s`."""
+    from zelvo_e2e import site  # noqa: E402 (only this option needs the end-to-end suite)
+
+    class Held(site.Route):
+        def __init__(self, answer):
+            self.answer = answer
+
+        def serve(self, handler, the_site):
+            time.sleep(delay_s)
+            if isinstance(self.answer, site.Route):
+                return self.answer.serve(handler, the_site)
+            kind, body = self.answer
+            data = body if isinstance(body, bytes) else body.encode("utf-8")
+            handler.send_response(200)
+            handler.send_header("Content-Type", kind)
+            handler.send_header("Content-Length", str(len(data)))
+            handler.end_headers()
+            handler.wfile.write(data)
+
+    class HeldSite(site.Site):
+        def lookup(self, path):
+            return Held(super().lookup(path))
+
+    services = HeldSite()
+    services.start()
+    log("Outside services: the end-to-end site on %s, every answer %g s after its request"
+        % (site.BASE, delay_s))
+    return services
+
+
 # --- main ---------------------------------------------------------------------
 
 def parse_args(argv):
@@ -507,6 +547,9 @@ def parse_args(argv):
                     help="Zelvo runs with its stall watch and reports what woke its main loop while "
                          "idle (the watch's own sampler costs CPU: idle figures are then not comparable)")
     ap.add_argument("--json", help="also write every run's numbers to this file")
+    ap.add_argument("--services-delay", type=float, metavar="S",
+                    help="serve the maker's site, the news and the photo of the day to the end-to-end "
+                         "build (--zelvo build/tests/zelvo-e2e) from loopback, each answer S seconds late")
     ap.add_argument("--no-netns", action="store_true",
                     help="do not isolate the browsers on a loopback-only network")
     args = ap.parse_args(argv)
@@ -514,6 +557,8 @@ def parse_args(argv):
         args.runs, args.idle, args.warmup = 1, 5.0, False
     if args.runs < 1:
         ap.error("--runs must be at least 1")
+    if args.services_delay is not None and args.services_delay < 0:
+        ap.error("--services-delay must not be negative")
     return args
 
 
@@ -542,9 +587,12 @@ def main(argv):
     stamp = binary_stamp(args.zelvo)
     workdir = tempfile.mkdtemp(prefix="zelvo-bench-desktop-")
     desktop, server, results = Desktop(workdir), PageServer(heavy=args.heavy), []
+    services = None
     try:
         desktop_env = desktop.start()
         server.start()
+        if args.services_delay is not None:
+            services = start_services(args.services_delay)
         log("Display %s, page %s (%d bytes), %d runs each, beacon deadline %g s, settle %g s, "
             "idle window %g s" % (desktop_env["DISPLAY"], server.url(0), server.page_size(),
                                   args.runs, args.beacon_timeout, args.settle, args.idle))
@@ -567,6 +615,8 @@ def main(argv):
     except KeyboardInterrupt:
         log("interrupted; reporting the runs so far")
     finally:
+        if services:
+            services.stop()
         server.stop()
         desktop.stop()
         shutil.rmtree(workdir, ignore_errors=True)
