@@ -46,11 +46,13 @@ MemoryMeterGadget::MemoryMeterGadget()
 
 MemoryMeterGadget::~MemoryMeterGadget()
 {
+    windowState_.disconnect();
     memorySampler_.reset();
 }
 
 // The meter reads only while it is on screen: waking ten times a second is
-// most of what an idle window costs, and a closed sidebar should cost nothing.
+// most of what an idle window costs, and a closed sidebar or a minimized
+// window should cost nothing.
 void MemoryMeterGadget::StartMemoryMeter(std::chrono::milliseconds period)
 {
     if (period_)
@@ -65,15 +67,42 @@ void MemoryMeterGadget::StartMemoryMeter(std::chrono::milliseconds period)
         if (reading)
             ShowMemoryStatus(*reading);
     });
-    frame3_.signal_map().connect([this] { startSampling(); });
-    frame3_.signal_unmap().connect([this] { memorySampler_.reset(); });
-    if (frame3_.get_mapped())
+    frame3_.signal_map().connect([this] {
+        watchWindowState();
         startSampling();
+    });
+    frame3_.signal_unmap().connect([this] { memorySampler_.reset(); });
+    if (frame3_.get_mapped()) {
+        watchWindowState();
+        startSampling();
+    }
+}
+
+// A minimized window keeps its widgets mapped; only its state tells.
+void MemoryMeterGadget::watchWindowState()
+{
+    auto* window = dynamic_cast<Gtk::Window*>(frame3_.get_toplevel());
+    if (!window || (window == watchedWindow_ && windowState_.connected()))
+        return;
+    windowState_.disconnect();
+    watchedWindow_ = window;
+    const auto gdkWindow = window->get_window();
+    minimized_ = gdkWindow && (gdkWindow->get_state() & Gdk::WINDOW_STATE_ICONIFIED);
+    windowState_ = window->signal_window_state_event().connect(
+        [this](GdkEventWindowState* event) {
+            minimized_ = (event->new_window_state & GDK_WINDOW_STATE_ICONIFIED) != 0;
+            if (minimized_)
+                memorySampler_.reset();
+            else if (frame3_.get_mapped())
+                startSampling();
+            return false;
+        },
+        false);
 }
 
 void MemoryMeterGadget::startSampling()
 {
-    if (!period_ || memorySampler_)
+    if (!period_ || memorySampler_ || minimized_)
         return;
     // A reading that fails never arrives; the meter keeps what it showed. The
     // first good one always arrives, so a meter shown again is current at once.

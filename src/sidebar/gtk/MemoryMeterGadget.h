@@ -32,6 +32,7 @@ public:
     void ShowMemoryStatus(const MemoryStatus& status);
 
 private:
+    void watchWindowState();
     void startSampling();
 
     Gtk::Frame frame3_;
@@ -50,6 +51,9 @@ private:
     std::mutex memoryReadingMutex_;
     std::optional<MemoryStatus> memoryReading_;
     std::optional<std::chrono::milliseconds> period_; // set once the meter is started
+    Gtk::Window* watchedWindow_ = nullptr; // compared only, never used
+    sigc::connection windowState_;
+    bool minimized_ = false;
     std::unique_ptr<MemorySampler> memorySampler_; // stopped first, in the destructor
 };
 

@@ -13,11 +13,26 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace zelvo::test {
 namespace {
 
 using namespace std::chrono_literals;
+
+// The program's threads of that name, as `top -H` would show them.
+int threadsNamed(const std::string& name)
+{
+    int count = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string line;
+        if (std::getline(comm, line) && line == name)
+            ++count;
+    }
+    return count;
+}
 
 std::string pngBytes(int width, int height)
 {
@@ -401,6 +416,21 @@ TEST_F(GadgetsViewTest, MemoryMeterShowsTheSystemsReadingsFromItsThread)
     EXPECT_EQ(topRam.text(), std::to_string(made.load) + "%") << "the meter read while it was hidden";
     host.show_all();
     EXPECT_TRUE(waitFor(showsTheSystem)) << topRam.text() << " " << bRam.text();
+
+    // Minimized by the window manager, its widgets stay mapped; it reads
+    // nothing all the same, and its thread no longer wakes.
+    EXPECT_TRUE(waitFor([] { return threadsNamed("zelvo meter") == 1; }));
+    host.iconify();
+    ASSERT_TRUE(waitFor([&] {
+        auto shown = host.get_window();
+        return shown && (shown->get_state() & Gdk::WINDOW_STATE_ICONIFIED);
+    }));
+    EXPECT_TRUE(frame.get_mapped());
+    EXPECT_EQ(threadsNamed("zelvo meter"), 0);
+    gadgets->ShowMemoryStatus(made);
+    host.deiconify();
+    EXPECT_TRUE(waitFor(showsTheSystem)) << topRam.text() << " " << bRam.text();
+    EXPECT_EQ(threadsNamed("zelvo meter"), 1);
 }
 
 TEST_F(GadgetsViewTest, NewReadingsRedrawTheMeterWithoutLayingOutTheWindow)
