@@ -494,27 +494,8 @@ def start_services(delay_s):
     """The end-to-end site on its loopback port, every answer held `delay_s`."""
     from zelvo_e2e import site  # noqa: E402 (only this option needs the end-to-end suite)
 
-    class Held(site.Route):
-        def __init__(self, answer):
-            self.answer = answer
-
-        def serve(self, handler, the_site):
-            time.sleep(delay_s)
-            if isinstance(self.answer, site.Route):
-                return self.answer.serve(handler, the_site)
-            kind, body = self.answer
-            data = body if isinstance(body, bytes) else body.encode("utf-8")
-            handler.send_response(200)
-            handler.send_header("Content-Type", kind)
-            handler.send_header("Content-Length", str(len(data)))
-            handler.end_headers()
-            handler.wfile.write(data)
-
-    class HeldSite(site.Site):
-        def lookup(self, path):
-            return Held(super().lookup(path))
-
-    services = HeldSite()
+    services = site.Site()
+    services.answer_delay = delay_s
     services.start()
     log("Outside services: the end-to-end site on %s, every answer %g s after its request"
         % (site.BASE, delay_s))

@@ -203,6 +203,8 @@ class Site:
         for path, name in FEEDS.items():
             self.pages[f"/rss/{path}"] = ("application/rss+xml", feed(name))
         self.requests = []
+        # Seconds before each answer, as over a network (the harness's --services-delay).
+        self.answer_delay = 0.0
         self._overrides = {}
         self._released = threading.Event()
         self._lock = threading.Lock()
@@ -231,6 +233,8 @@ class Site:
         class Handler(http.server.BaseHTTPRequestHandler):
             def do_GET(self):
                 site._record(self.path)
+                if site.answer_delay:
+                    time.sleep(site.answer_delay)
                 answer = site.lookup(self.path)
                 if isinstance(answer, Route):
                     try:
