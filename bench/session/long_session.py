@@ -142,8 +142,9 @@ def mib(kib):
 # --- the session's steps ---------------------------------------------------------
 
 class Session:
-    def __init__(self, ctx, z, the_site, sizes):
+    def __init__(self, ctx, z, the_site, sizes, leave_loaded=False):
         self.ctx, self.z, self.site, self.sizes = ctx, z, the_site, sizes
+        self.leave_loaded = leave_loaded
         self.loads = 0
         self.magic_added = 0
         self.news_steps = 0
@@ -152,7 +153,6 @@ class Session:
         self.retyped = 0
         self.curve = []
         self.steps = 0
-        self.leave_loaded = False
 
     def load(self):
         k = self.loads
@@ -304,8 +304,7 @@ def run(args, sizes):
         wait_for("the first news story", lambda: text_of(headline).startswith("Day 1:"), 30)
         do_action(z.control("cmdSplit"), "click")
         scenarios.expect_arrangement(z, "both", "Merge", "Merge")
-        session = Session(ctx, z, the_site, sizes)
-        session.leave_loaded = args.leave == "loaded"
+        session = Session(ctx, z, the_site, sizes, leave_loaded=args.leave == "loaded")
 
         session.load()
         session.steps += 1

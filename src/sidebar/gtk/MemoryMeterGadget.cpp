@@ -78,14 +78,15 @@ void MemoryMeterGadget::StartMemoryMeter(std::chrono::milliseconds period)
     }
 }
 
-// A minimized window keeps its widgets mapped; only its state tells.
+// A minimized window keeps its widgets mapped; only its state tells. Asked
+// again at each map, which also follows the meter into another window.
 void MemoryMeterGadget::watchWindowState()
 {
-    auto* window = dynamic_cast<Gtk::Window*>(frame3_.get_toplevel());
-    if (!window || (window == watchedWindow_ && windowState_.connected()))
-        return;
     windowState_.disconnect();
-    watchedWindow_ = window;
+    minimized_ = false;
+    auto* window = dynamic_cast<Gtk::Window*>(frame3_.get_toplevel());
+    if (!window)
+        return;
     const auto gdkWindow = window->get_window();
     minimized_ = gdkWindow && (gdkWindow->get_state() & Gdk::WINDOW_STATE_ICONIFIED);
     windowState_ = window->signal_window_state_event().connect(

@@ -51,7 +51,6 @@ private:
     std::mutex memoryReadingMutex_;
     std::optional<MemoryStatus> memoryReading_;
     std::optional<std::chrono::milliseconds> period_; // set once the meter is started
-    Gtk::Window* watchedWindow_ = nullptr; // compared only, never used
     sigc::connection windowState_;
     bool minimized_ = false;
     std::unique_ptr<MemorySampler> memorySampler_; // stopped first, in the destructor
