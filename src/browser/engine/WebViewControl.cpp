@@ -154,6 +154,34 @@ void WebViewControl::requestedLoad()
     pendingStart_ = true;
     pendingSince_ = std::chrono::steady_clock::now();
     crashed_ = false;
+    requestedUri_.clear();
+    requestedItem_.reset();
+}
+
+void WebViewControl::requestedLoad(std::string uri, WebKitBackForwardListItem* item)
+{
+    requestedLoad();
+    requestedUri_ = std::move(uri);
+    if (item)
+        requestedItem_.reset(static_cast<WebKitBackForwardListItem*>(g_object_ref(item)), g_object_unref);
+}
+
+// A jump within the page on show starts no load and leaves nothing to go on to.
+bool WebViewControl::unstartedRequestLeavesThePage() const
+{
+    const auto page = [](std::string_view uri) { return uri.substr(0, uri.find('#')); };
+    return pendingStart_ && !requestedUri_.empty() && page(requestedUri_) != page(committedUri_);
+}
+
+void WebViewControl::redoUnstartedRequest()
+{
+    const std::string uri = requestedUri_;
+    const auto item = requestedItem_;
+    requestedLoad(uri, item.get());
+    if (item)
+        webkit_web_view_go_to_back_forward_list_item(view_, item.get());
+    else
+        webkit_web_view_load_uri(view_, uri.c_str());
 }
 
 bool WebViewControl::Navigate(const std::string& address)
@@ -161,7 +189,7 @@ bool WebViewControl::Navigate(const std::string& address)
     const std::string uri = NormalizeTypedAddress(address);
     if (uri.empty())
         return false;
-    requestedLoad();
+    requestedLoad(uri);
     webkit_web_view_load_uri(view_, uri.c_str());
     return true;
 }
@@ -186,7 +214,9 @@ bool WebViewControl::GoBack()
 {
     if (!webkit_web_view_can_go_back(view_))
         return false;
-    requestedLoad();
+    WebKitBackForwardListItem* item =
+        webkit_back_forward_list_get_back_item(webkit_web_view_get_back_forward_list(view_));
+    requestedLoad(item ? webkit_back_forward_list_item_get_uri(item) : "", item);
     webkit_web_view_go_back(view_);
     return true;
 }
@@ -195,7 +225,9 @@ bool WebViewControl::GoForward()
 {
     if (!webkit_web_view_can_go_forward(view_))
         return false;
-    requestedLoad();
+    WebKitBackForwardListItem* item =
+        webkit_back_forward_list_get_forward_item(webkit_web_view_get_back_forward_list(view_));
+    requestedLoad(item ? webkit_back_forward_list_item_get_uri(item) : "", item);
     webkit_web_view_go_forward(view_);
     return true;
 }
@@ -207,7 +239,7 @@ bool WebViewControl::Refresh()
     if (crashed_) {
         // The dead page has nothing to reload; load its address anew.
         const std::string uri = crashedUri_;
-        requestedLoad();
+        requestedLoad(uri);
         webkit_web_view_load_uri(view_, uri.c_str());
         return true;
     }
@@ -391,10 +423,13 @@ void WebViewControl::onLoadChanged(WebKitWebView*, int event, void* self)
         if (control->finishing_)
             control->completeLoad();
         control->loading_ = true;
+        control->requestedUri_.clear();
+        control->requestedItem_.reset();
         control->errorPageStarted_ = control->awaitingErrorPage_;
         // Questions of the page being left go away unanswered: refused.
         control->requests_->denyPendingPermissions();
     } else if (event == WEBKIT_LOAD_COMMITTED) {
+        control->committedUri_ = control->LocationURL();
         control->releaseFirstDraw();
         onTitle(control->view_, nullptr, control);
     } else if (event == WEBKIT_LOAD_FINISHED) {
@@ -410,6 +445,8 @@ int WebViewControl::onLoadFailed(WebKitWebView* view, int, const char* uri, GErr
 {
     auto* control = static_cast<WebViewControl*>(self);
     control->pendingStart_ = false;
+    control->requestedUri_.clear();
+    control->requestedItem_.reset();
     control->releaseFirstDraw();
     // A stopped load, or a response handed over as a download, shows nothing.
     if (g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)
@@ -473,6 +510,9 @@ void WebViewControl::onWebProcessTerminated(WebKitWebView*, int reason, void* se
 {
     // No LOAD_FINISHED comes from a dead process; end the load so Busy clears.
     auto* control = static_cast<WebViewControl*>(self);
+    const bool killed = reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API;
+    // The user ended a page that held back where they asked to go: go there.
+    const bool goOn = killed && control->unstartedRequestLeavesThePage();
     if (control->Busy())
         control->completeLoad();
     control->requests_->dropPending();
@@ -481,10 +521,10 @@ void WebViewControl::onWebProcessTerminated(WebKitWebView*, int reason, void* se
         raise(control->onFullScreen, false);
     control->crashed_ = true;
     control->crashedUri_ = control->LocationURL();
-    const bool killed = reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API;
     struct CrashPage {
         WebViewControl* control;
         bool killed;
+        bool goOn;
     };
     if (control->crashPageId_)
         g_source_remove(control->crashPageId_);
@@ -494,12 +534,14 @@ void WebViewControl::onWebProcessTerminated(WebKitWebView*, int reason, void* se
         [](gpointer data) {
             auto* page = static_cast<CrashPage*>(data);
             page->control->crashPageId_ = 0;
-            if (page->control->crashed_)
+            if (page->control->crashed_ && page->goOn)
+                page->control->redoUnstartedRequest();
+            else if (page->control->crashed_)
                 page->control->showErrorPage(zelvo::CrashPage(page->control->crashedUri_, page->killed),
                                              page->control->crashedUri_);
             return G_SOURCE_REMOVE;
         },
-        new CrashPage{control, killed}, [](gpointer data) { delete static_cast<CrashPage*>(data); });
+        new CrashPage{control, killed, goOn}, [](gpointer data) { delete static_cast<CrashPage*>(data); });
 }
 
 void WebViewControl::showErrorPage(const std::string& html, const std::string& uri)

@@ -22,6 +22,7 @@ typedef struct _GtkWindow GtkWindow;
 typedef struct _GTlsCertificate GTlsCertificate;
 typedef struct _WebKitContextMenu WebKitContextMenu;
 typedef struct _WebKitHitTestResult WebKitHitTestResult;
+typedef struct _WebKitBackForwardListItem WebKitBackForwardListItem;
 typedef union _GdkEvent GdkEvent;
 
 namespace zelvo::engine {
@@ -103,6 +104,9 @@ private:
     void connectSignals();
     void applyPlace();
     void requestedLoad();
+    void requestedLoad(std::string uri, WebKitBackForwardListItem* item = nullptr);
+    bool unstartedRequestLeavesThePage() const;
+    void redoUnstartedRequest();
     void beginFinishing();
     void completeLoad();
     void armFallback(std::chrono::milliseconds delay);
@@ -134,6 +138,11 @@ private:
     bool fullScreen_ = false;
     bool crashed_ = false;
     std::string crashedUri_;
+    std::string committedUri_;
+    // The last load asked for, until WebKit starts it. A page whose script
+    // never yields holds it back; ending that page goes on to it.
+    std::string requestedUri_;
+    std::shared_ptr<WebKitBackForwardListItem> requestedItem_;
     unsigned crashPageId_ = 0;
     std::string homePage_;
     bool homeLater_ = false;

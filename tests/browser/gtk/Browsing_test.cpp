@@ -269,6 +269,42 @@ TEST_F(Browsing, PageThatStopsAnsweringCanBeStopped)
     EXPECT_TRUE(shows(pane, "calm"));
 }
 
+// A page that shows alert after alert never lets the pane start the next
+// load. The pane soon offers to stop it, and stopping it goes on to where
+// the user asked to go.
+TEST_F(Browsing, StoppingAPageOfEndlessAlertsGoesWhereTheUserAsked)
+{
+    server.route("/before", answer("<title>before</title>"));
+    server.route("/alerts",
+                 answer("<title>alerts</title><script>setTimeout(() => { for (;;) alert('x'); }, 300)</script>"));
+    server.route("/elsewhere", answer("<title>elsewhere</title>"));
+    MainWindow& w = open();
+    Pane& pane = w.pane(w.targetPane());
+    const struct {
+        const char* asked;
+        std::function<void()> go;
+        const char* lands;
+    } cases[] = {
+        {"an address", [&] { pane.navigateAndShow(server.url("/elsewhere")); }, "elsewhere"},
+        {"Back", [&] { pane.runToolbarCommand("Back"); }, "before"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        pane.navigateAndShow(server.url("/before"));
+        ASSERT_TRUE(shows(pane, "before"));
+        pane.navigateAndShow(server.url("/alerts"));
+        ASSERT_TRUE(shows(pane, "alerts"));
+        spinFor(600ms);
+        c.go();
+        ASSERT_TRUE(waitFor([&] { return pane.prompts().unresponsiveStrip().get_visible(); }, 15s));
+        EXPECT_EQ(pane.browser().LocationName(), "alerts");
+
+        pane.prompts().answerUnresponsive(true);
+        EXPECT_TRUE(shows(pane, c.lands));
+        EXPECT_FALSE(pane.prompts().unresponsiveStrip().get_visible());
+    }
+}
+
 TEST_F(Browsing, KilledPaneRecoversWhileTheOtherGoesOn)
 {
     server.route("/page", answer("<title>page</title>"));
