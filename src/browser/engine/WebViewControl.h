@@ -1,6 +1,8 @@
 #pragma once
 
+#include "base/LifeGuard.h"
 #include "browser/BrowserControl.h"
+#include "browser/ScriptPrintLimit.h"
 #include "browser/engine/FindInPage.h"
 #include "browser/engine/PageRequests.h"
 
@@ -23,6 +25,7 @@ typedef struct _GTlsCertificate GTlsCertificate;
 typedef struct _WebKitContextMenu WebKitContextMenu;
 typedef struct _WebKitHitTestResult WebKitHitTestResult;
 typedef struct _WebKitBackForwardListItem WebKitBackForwardListItem;
+typedef struct _WebKitPrintOperation WebKitPrintOperation;
 typedef union _GdkEvent GdkEvent;
 
 namespace zelvo::engine {
@@ -127,6 +130,7 @@ private:
     static int onContextMenu(WebKitWebView* view, WebKitContextMenu* menu, GdkEvent* event, WebKitHitTestResult* hit,
                              void* self);
     static void onResponsive(WebKitWebView* view, GParamSpec* pspec, void* self);
+    static int onPagePrint(WebKitWebView* view, WebKitPrintOperation* operation, void* self);
 
     void connectRequestSignals();
     void showErrorPage(const std::string& html, const std::string& uri);
@@ -170,6 +174,8 @@ private:
     void releaseFirstDraw();
     void releaseFirstDrawSoon();
     static int onFirstDrawCap(void* self);
+    ScriptPrintLimit printLimit_;
+    LifeGuard life_; // last: a page's print dialog runs a loop of its own
 };
 
 } // namespace zelvo::engine

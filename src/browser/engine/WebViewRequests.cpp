@@ -18,6 +18,7 @@ void WebViewControl::connectRequestSignals()
     g_signal_connect(view_, "leave-fullscreen", G_CALLBACK(onLeaveFullScreen), this);
     g_signal_connect(view_, "context-menu", G_CALLBACK(onContextMenu), this);
     g_signal_connect(view_, "notify::is-web-process-responsive", G_CALLBACK(onResponsive), this);
+    g_signal_connect(view_, "print", G_CALLBACK(onPagePrint), this);
 }
 
 int WebViewControl::onLoadFailedWithTlsErrors(WebKitWebView*, const char* uri, GTlsCertificate*, unsigned errors,
@@ -109,6 +110,21 @@ void WebViewControl::print(GtkWindow* parent)
 {
     const OwnedObject<WebKitPrintOperation> operation(webkit_print_operation_new(view_));
     webkit_print_operation_run_dialog(operation.get(), parent);
+}
+
+// A page's window.print(): the same dialog as the user's Print, within the
+// limit that keeps a page from holding the window behind it.
+int WebViewControl::onPagePrint(WebKitWebView* view, WebKitPrintOperation* operation, void* self)
+{
+    auto* control = static_cast<WebViewControl*>(self);
+    if (!control->printLimit_.mayPrint(ScriptPrintLimit::Clock::now()))
+        return TRUE;
+    const auto alive = control->life_.watch();
+    GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view));
+    webkit_print_operation_run_dialog(operation, gtk_widget_is_toplevel(top) ? GTK_WINDOW(top) : nullptr);
+    if (alive)
+        control->printLimit_.printed(ScriptPrintLimit::Clock::now());
+    return TRUE;
 }
 
 bool WebViewControl::responsive() const

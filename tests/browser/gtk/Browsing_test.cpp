@@ -305,6 +305,49 @@ TEST_F(Browsing, StoppingAPageOfEndlessAlertsGoesWhereTheUserAsked)
     }
 }
 
+// A page that opens the print dialog again the moment it closes would keep
+// the whole window behind it. After three, the next waits: the window is the
+// user's again and the page can be left.
+TEST_F(Browsing, APageThatPrintsAgainAndAgainLetsTheUserGo)
+{
+    server.route("/printer",
+                 answer("<title>printer</title><script>setTimeout(() => { for (;;) print(); }, 300)</script>"));
+    server.route("/elsewhere", answer("<title>elsewhere</title>"));
+    MainWindow& w = open();
+    Pane& pane = w.pane(w.targetPane());
+    struct Seen {
+        int dialogs = 0;
+        GtkWindow* parent = nullptr;
+    } seen;
+    const guint poll = g_timeout_add(
+        20,
+        [](gpointer data) -> gboolean {
+            auto* s = static_cast<Seen*>(data);
+            GList* windows = gtk_window_list_toplevels();
+            for (GList* l = windows; l; l = l->next)
+                if (GTK_IS_PRINT_UNIX_DIALOG(l->data) && gtk_widget_get_visible(GTK_WIDGET(l->data))) {
+                    ++s->dialogs;
+                    s->parent = gtk_window_get_transient_for(GTK_WINDOW(l->data));
+                    gtk_dialog_response(GTK_DIALOG(l->data), GTK_RESPONSE_CANCEL);
+                }
+            g_list_free(windows);
+            return G_SOURCE_CONTINUE;
+        },
+        &seen);
+    pane.navigateAndShow(server.url("/printer"));
+    EXPECT_TRUE(waitFor([&] { return seen.dialogs == 3; }));
+    EXPECT_EQ(seen.parent, GTK_WINDOW(w.gobj()));
+    spinFor(500ms);
+    EXPECT_EQ(seen.dialogs, 3);
+
+    pane.navigateAndShow(server.url("/elsewhere"));
+    ASSERT_TRUE(waitFor([&] { return pane.prompts().unresponsiveStrip().get_visible(); }, 15s));
+    pane.prompts().answerUnresponsive(true);
+    EXPECT_TRUE(shows(pane, "elsewhere"));
+    g_source_remove(poll);
+    EXPECT_LE(seen.dialogs, 5);
+}
+
 TEST_F(Browsing, KilledPaneRecoversWhileTheOtherGoesOn)
 {
     server.route("/page", answer("<title>page</title>"));
