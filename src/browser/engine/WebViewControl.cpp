@@ -156,6 +156,7 @@ void WebViewControl::requestedLoad()
     crashed_ = false;
     requestedUri_.clear();
     requestedItem_.reset();
+    raise(onPageAskedFor);
 }
 
 void WebViewControl::requestedLoad(std::string uri, WebKitBackForwardListItem* item)
@@ -475,6 +476,13 @@ void WebViewControl::onEstimatedLoadProgress(WebKitWebView* view, GParamSpec*, v
 
 int WebViewControl::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, int type, void* self)
 {
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+        WebKitNavigationAction* action =
+            webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+        if (webkit_navigation_action_is_user_gesture(action))
+            raise(static_cast<WebViewControl*>(self)->onPageAskedFor);
+        return FALSE;
+    }
     if (type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
         return FALSE;
     auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);

@@ -66,6 +66,10 @@ public:
     std::function<void(bool responsive)> onResponsiveChanged;
     bool responsive() const;
 
+    // A page was asked for by the user or the program, never by the page on
+    // its own: an address, a toolbar command, a link the user clicked.
+    std::function<void()> onPageAskedFor;
+
     void print(GtkWindow* parent);
     // Ends the page's web process, as a crash would.
     void terminateWebProcess();

@@ -2,7 +2,15 @@
 
 #include "browser/Permissions.h"
 
+#include <utility>
+
 namespace zelvo {
+
+namespace {
+
+constexpr int kRefusedLoginsBeforeQuiet = 2;
+
+} // namespace
 
 AuthDialog::AuthDialog(Gtk::Window& parent, const engine::PageRequests::AuthRequest& request)
     : Gtk::Dialog("Log in", parent, true)
@@ -59,11 +67,16 @@ PanePrompts::PanePrompts(Gtk::Window& window, engine::WebViewControl& view, cons
     view_.requests().onPermissionPromptsGone = [this] { clearPermissions(); };
     view_.requests().onAuthenticate = [this](const engine::PageRequests::AuthRequest& request,
                                              engine::PageRequests::AuthReply answer) {
+        if (refusedLogins_ >= kRefusedLoginsBeforeQuiet) {
+            answer(std::nullopt);
+            return;
+        }
         auths_.push_back({request, std::move(answer)});
         if (!dialog_)
             showNextAuth();
     };
     view_.requests().onAuthenticationGone = [this](unsigned id) { dropAuth(id); };
+    view_.onPageAskedFor = [this] { refusedLogins_ = 0; };
     buildUnresponsiveStrip(namePrefix);
 }
 
@@ -100,6 +113,7 @@ PanePrompts::~PanePrompts()
     view_.requests().onAuthenticate = nullptr;
     view_.requests().onAuthenticationGone = nullptr;
     view_.onResponsiveChanged = nullptr;
+    view_.onPageAskedFor = nullptr;
 }
 
 void PanePrompts::showNextPermission()
@@ -156,6 +170,12 @@ void PanePrompts::onAuthResponse(int response)
         answer = engine::PageRequests::AuthAnswer{dialog_->user().get_text(), dialog_->password().get_text(),
                                                   dialog_->remember().get_active()};
     dialog_->hide();
+    refusedLogins_ = answer ? 0 : refusedLogins_ + 1;
+    if (refusedLogins_ >= kRefusedLoginsBeforeQuiet) {
+        auto waiting = std::exchange(auths_, {});
+        for (AuthQuestion& w : waiting)
+            w.answer(std::nullopt);
+    }
     // The dialog may go only once its own response handler has returned.
     nextAuth_.disconnect();
     nextAuth_ = Glib::signal_idle().connect([this] {

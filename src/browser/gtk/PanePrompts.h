@@ -74,6 +74,10 @@ private:
     std::deque<AuthQuestion> auths_;
     std::unique_ptr<AuthDialog> dialog_;
     sigc::connection nextAuth_;
+    // Password dialogs the user closed unanswered in a row. A page that asks
+    // again and again, each dialog holding the window, is refused without
+    // asking after two, until the user next asks the pane for a page.
+    int refusedLogins_ = 0;
 };
 
 } // namespace zelvo

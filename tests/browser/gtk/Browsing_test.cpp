@@ -348,6 +348,33 @@ TEST_F(Browsing, APageThatPrintsAgainAndAgainLetsTheUserGo)
     EXPECT_LE(seen.dialogs, 5);
 }
 
+// Each password dialog holds the window until it is answered. A page that
+// asks again as soon as one is closed is refused without asking after two,
+// until the user asks the pane for a page again.
+TEST_F(Browsing, APageThatAsksForAPasswordAgainAndAgainIsRefusedAfterTwo)
+{
+    LoopbackServer::Response locked;
+    locked.status = 401;
+    locked.headers["WWW-Authenticate"] = "Basic realm=\"again\"";
+    server.route("/locked", locked);
+    server.route("/asker", answer("<title>asker</title><script>setInterval(() => fetch('/locked'), 50)</script>"));
+    MainWindow& w = open();
+    Pane& pane = w.pane(w.targetPane());
+    const auto dialogOnShow = [&] { return pane.prompts().authDialog() && pane.prompts().authDialog()->get_visible(); };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        pane.navigateAndShow(server.url("/asker"));
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(waitFor(dialogOnShow));
+            pane.prompts().authDialog()->response(Gtk::RESPONSE_CANCEL);
+            spinFor(20ms);
+        }
+        const int asked = server.hits("/locked");
+        EXPECT_FALSE(waitFor(dialogOnShow, 600ms));
+        EXPECT_GT(server.hits("/locked"), asked + 3) << "the page went on asking";
+    }
+}
+
 TEST_F(Browsing, KilledPaneRecoversWhileTheOtherGoesOn)
 {
     server.route("/page", answer("<title>page</title>"));
