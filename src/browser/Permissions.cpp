@@ -20,6 +20,7 @@ std::string_view wants(PermissionKind kind)
     case PermissionKind::DeviceInfo: return "wants to list your cameras and microphones.";
     case PermissionKind::MediaKeys: return "wants to play protected media.";
     case PermissionKind::StorageAccess: return "wants to use its cookies and data inside another site.";
+    case PermissionKind::MultipleDownloads: return "wants to download several files.";
     case PermissionKind::Unknown: break;
     }
     return "wants a permission Zelvo does not know.";

@@ -22,6 +22,7 @@ enum class PermissionKind {
     DeviceInfo,
     MediaKeys,
     StorageAccess,
+    MultipleDownloads, // files a page saves by itself after the first
     Unknown,
 };
 

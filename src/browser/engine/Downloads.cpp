@@ -198,8 +198,14 @@ void Downloads::ended(Entry& entry, State state, std::string error)
 void Downloads::onDownloadStarted(WebKitWebContext*, WebKitDownload* download, void* self)
 {
     auto* downloads = static_cast<Downloads*>(self);
-    if (!downloads->entryFor(download))
-        downloads->adopt(download);
+    if (downloads->entryFor(download))
+        return;
+    const auto gate = downloads->gates_.find(webkit_download_get_web_view(download));
+    if (gate != downloads->gates_.end() && gate->second && !gate->second()) {
+        webkit_download_cancel(download);
+        return;
+    }
+    downloads->adopt(download);
 }
 
 int Downloads::onDecideDestination(WebKitDownload* download, const char* suggested, void* self)

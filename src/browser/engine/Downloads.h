@@ -52,6 +52,11 @@ public:
     const Item* find(Id id) const;
     std::vector<Item> items() const;
 
+    // Asked whether a download a web view started may go on. One refused is
+    // cancelled before it names a file, and is not listed.
+    void setGate(const void* view, std::function<bool()> gate) { gates_[view] = std::move(gate); }
+    void clearGate(const void* view) { gates_.erase(view); }
+
     // Raised for every change of an item: added, named, progress, ended.
     using Listener = std::function<void(const Item&)>;
     int subscribe(Listener listener);
@@ -77,6 +82,7 @@ private:
     WebKitWebContext* context_;
     std::filesystem::path folder_;
     std::map<Id, std::unique_ptr<Entry>> entries_;
+    std::map<const void*, std::function<bool()>> gates_;
     Id nextId_ = 1;
     std::map<int, Listener> listeners_;
     int nextToken_ = 1;

@@ -120,7 +120,8 @@ int PageRequests::onPermissionRequest(WebKitWebView*, WebKitPermissionRequest* r
 void PageRequests::askPermission(WebKitPermissionRequest* request, PermissionPrompt prompt)
 {
     if (!onPermissionAsked) {
-        webkit_permission_request_deny(request);
+        if (request)
+            webkit_permission_request_deny(request);
         return;
     }
     auto pending = std::make_shared<PendingPermission>(PendingPermission{addRef(request), std::move(prompt)});
@@ -151,8 +152,27 @@ void PageRequests::denyPendingPermissions()
         return;
     // Refused for now, not remembered: the user never answered.
     for (const auto& pending : std::exchange(pendingPermissions_, {}))
-        webkit_permission_request_deny(pending->request.get());
+        if (pending->request)
+            webkit_permission_request_deny(pending->request.get());
     raise(onPermissionPromptsGone);
+}
+
+bool PageRequests::mayDownload()
+{
+    if (pageDownloads_++ == 0)
+        return true;
+    const PermissionPrompt prompt{pageOrigin(), PermissionKind::MultipleDownloads};
+    switch (decidePermission(prompt.origin, prompt.kind, context_.permissionAnswers())) {
+    case PermissionDecision::Allow: return true;
+    case PermissionDecision::Deny: return false;
+    case PermissionDecision::Ask: break;
+    }
+    const bool asking = std::any_of(pendingPermissions_.begin(), pendingPermissions_.end(), [&](const auto& p) {
+        return p->prompt.kind == prompt.kind && p->prompt.origin == prompt.origin;
+    });
+    if (!asking)
+        askPermission(nullptr, prompt);
+    return false;
 }
 
 int PageRequests::onQueryPermissionState(WebKitWebView*, WebKitPermissionStateQuery* query, void* self)

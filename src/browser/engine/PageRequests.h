@@ -58,6 +58,14 @@ public:
     std::function<void(const PermissionPrompt&, std::function<void(bool allow)> answer)> onPermissionAsked;
     std::function<void()> onPermissionPromptsGone;
 
+    // A download the page started. The first since the user last asked for
+    // a page is the user's; after that the site needs the user's leave, asked
+    // once with the other permissions, and until then its downloads are
+    // refused.
+    bool mayDownload();
+    // The user asked for a page (an address, a link they clicked).
+    void userAskedForAPage() { pageDownloads_ = 0; }
+
     // The page is being left: its permission questions are refused.
     void denyPendingPermissions();
     // The page is gone: every question is refused.
@@ -71,6 +79,7 @@ private:
     static int onQueryPermissionState(WebKitWebView* view, WebKitPermissionStateQuery* query, void* self);
     static int onAuthenticateSignal(WebKitWebView* view, WebKitAuthenticationRequest* request, void* self);
 
+    // `request` is null for a question of Zelvo's own (several downloads).
     void askPermission(WebKitPermissionRequest* request, PermissionPrompt prompt);
     void answerPermission(PendingPermission& pending, bool allow);
     void answerAuth(PendingAuth& pending, std::optional<AuthAnswer> answer);
@@ -81,6 +90,7 @@ private:
     std::vector<std::shared_ptr<PendingPermission>> pendingPermissions_;
     std::vector<std::shared_ptr<PendingAuth>> pendingAuths_;
     unsigned lastAuthId_ = 0;
+    unsigned pageDownloads_ = 0;
 };
 
 } // namespace zelvo::engine

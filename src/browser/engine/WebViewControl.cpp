@@ -5,6 +5,7 @@
 #include "browser/ErrorPage.h"
 #include "browser/TextZoom.h"
 #include "browser/TypedAddress.h"
+#include "browser/engine/Downloads.h"
 #include "browser/engine/EngineContext.h"
 #include "browser/engine/GOwned.h"
 #include "browser/engine/RaiseEvent.h"
@@ -68,6 +69,7 @@ WebViewControl::WebViewControl(EngineContext& context, std::string homePage)
     gtk_widget_show(GTK_WIDGET(view_));
     requests_ = std::make_unique<PageRequests>(view_, context_);
     find_ = std::make_unique<FindInPage>(view_);
+    context_.downloads().setGate(view_, [this] { return requests_->mayDownload(); });
     connectSignals();
 }
 
@@ -76,6 +78,7 @@ WebViewControl::~WebViewControl()
     if (firstDrawCapId_)
         g_source_remove(firstDrawCapId_);
     disarm();
+    context_.downloads().clearGate(view_);
     requests_.reset();
     find_.reset();
     if (crashPageId_)
@@ -156,6 +159,12 @@ void WebViewControl::requestedLoad()
     crashed_ = false;
     requestedUri_.clear();
     requestedItem_.reset();
+    pageAskedFor();
+}
+
+void WebViewControl::pageAskedFor()
+{
+    requests_->userAskedForAPage();
     raise(onPageAskedFor);
 }
 
@@ -480,7 +489,7 @@ int WebViewControl::onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decisio
         WebKitNavigationAction* action =
             webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
         if (webkit_navigation_action_is_user_gesture(action))
-            raise(static_cast<WebViewControl*>(self)->onPageAskedFor);
+            static_cast<WebViewControl*>(self)->pageAskedFor();
         return FALSE;
     }
     if (type != WEBKIT_POLICY_DECISION_TYPE_RESPONSE)

@@ -113,6 +113,7 @@ private:
     void requestedLoad();
     void requestedLoad(std::string uri, WebKitBackForwardListItem* item = nullptr);
     bool unstartedRequestLeavesThePage() const;
+    void pageAskedFor();
     void redoUnstartedRequest();
     void beginFinishing();
     void completeLoad();

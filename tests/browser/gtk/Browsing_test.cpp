@@ -375,6 +375,52 @@ TEST_F(Browsing, APageThatAsksForAPasswordAgainAndAgainIsRefusedAfterTwo)
     }
 }
 
+int filesIn(const std::filesystem::path& folder)
+{
+    return static_cast<int>(std::distance(std::filesystem::directory_iterator(folder), {}));
+}
+
+// A page that saves file after file by itself would fill the download
+// folder. Its first download goes through; the next ones wait for the
+// user's leave, asked once in the permission strip. Links the user clicks
+// are the user's own and always go through.
+TEST_F(Browsing, APageThatDownloadsByItselfNeedsLeaveForMoreThanOneFile)
+{
+    TempDir folder;
+    server.route("/file.bin", answer("bytes", "application/octet-stream"));
+    server.route("/flood",
+                 answer("<title>flood</title><script>let i = 0; setInterval(() => { const a = "
+                        "document.createElement('a'); a.href = '/file.bin?' + ++i; a.download = 'f.bin'; "
+                        "document.body.appendChild(a); a.click(); }, 50)</script>"));
+    server.route("/link",
+                 answer("<title>link</title><a href='/file.bin' download='mine.bin' "
+                        "style='position:fixed;inset:0'>save</a>"));
+    MainWindow& w = open();
+    engine::Downloads& downloads = w.engine().downloads();
+    downloads.setFolder(folder.path());
+    Pane& pane = w.pane(w.targetPane());
+
+    pane.navigateAndShow(server.url("/link"));
+    ASSERT_TRUE(shows(pane, "link"));
+    Gtk::Widget& view = pane.webViewWidget();
+    ASSERT_TRUE(waitFor([&] { return view.get_allocated_width() > 20; }));
+    for (int clicks = 1; clicks <= 2; ++clicks) {
+        click(view, 20, 20);
+        EXPECT_TRUE(waitFor([&] { return filesIn(folder.path()) == clicks; })) << clicks;
+    }
+    EXPECT_FALSE(pane.prompts().permissionStrip().get_visible());
+
+    pane.navigateAndShow(server.url("/flood"));
+    ASSERT_TRUE(waitFor([&] { return pane.prompts().permissionStrip().get_visible(); }));
+    EXPECT_EQ(pane.prompts().permissionText(), "The site " + server.base() + " wants to download several files.");
+    spinFor(500ms);
+    EXPECT_EQ(filesIn(folder.path()), 3);
+    EXPECT_EQ(downloads.items().size(), 3u) << "refused downloads are not listed";
+
+    pane.prompts().answerPermission(true);
+    EXPECT_TRUE(waitFor([&] { return filesIn(folder.path()) > 5; }));
+}
+
 TEST_F(Browsing, KilledPaneRecoversWhileTheOtherGoesOn)
 {
     server.route("/page", answer("<title>page</title>"));
