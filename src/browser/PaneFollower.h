@@ -2,10 +2,17 @@
 
 #include "browser/PaneId.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
 namespace zelvo {
+
+// The address box's list keeps the latest addresses only. A page that
+// reloads itself every few seconds would grow it without end, and GTK builds
+// the whole list each time it is opened: 5 s at 5,000 addresses, 2 min at
+// 20,000.
+inline constexpr std::size_t kLongestAddressList = 100;
 
 // What one pane does when a load ends and when its follow timer ticks. A
 // reading that failed is nullopt: a test on it counts as met, a statement

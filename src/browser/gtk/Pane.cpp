@@ -240,8 +240,12 @@ void Pane::apply(const PaneActions& actions)
     if (actions.caption)
         window_.setCaption(*actions.caption);
     if (actions.appendToList) {
-        addressList_.push_back(*actions.appendToList);
         writingAddress_ = true;
+        if (addressList_.size() >= kLongestAddressList) {
+            addressList_.erase(addressList_.begin());
+            address_.remove_text(0);
+        }
+        addressList_.push_back(*actions.appendToList);
         address_.append(*actions.appendToList);
         writingAddress_ = false;
     }

@@ -1,4 +1,5 @@
 #include "browser/BrowserControl.h"
+#include "browser/PaneFollower.h"
 #include "browser/gtk/Pane.h"
 #include "support/MainWindowFixture.h"
 
@@ -6,6 +7,8 @@
 
 namespace zelvo::test {
 namespace {
+
+using namespace std::chrono_literals;
 
 class PaneTest : public MainWindowTest {
 protected:
@@ -65,6 +68,29 @@ TEST_F(PaneTest, EveryCompletedLoadAppendsToTheListEvenTheSameAddress)
     }
     EXPECT_EQ(top().addressList().back(), server.url("/b"));
     EXPECT_EQ(top().addressList()[before], server.url("/b"));
+}
+
+// A page that reloads itself adds an address at every load; the list keeps
+// the latest ones, in the box as in the pane.
+TEST_F(PaneTest, TheListKeepsTheLatestAddressesOfAPageThatReloadsItself)
+{
+    constexpr int kLoads = 110;
+    server.route("/again", [](const std::string& query) {
+        const int n = query.empty() ? 0 : std::stoi(query);
+        std::string body = "<title>Again</title>";
+        if (n < kLoads)
+            body += "<script>setTimeout(() => location.replace('/again?" + std::to_string(n + 1) + "'), 5)</script>";
+        return LoopbackServer::Response{.body = body};
+    });
+    typeAndEnter(top(), server.url("/again"));
+    ASSERT_TRUE(waitFor([&] { return top().addressList().back() == server.url("/again?110"); }, 60s));
+    ASSERT_EQ(top().addressList().size(), kLongestAddressList);
+    EXPECT_EQ(top().addressList().front(), server.url("/again?11"));
+    const auto rows = top().addressBox().get_model()->children();
+    ASSERT_EQ(rows.size(), kLongestAddressList);
+    std::string first;
+    rows.begin()->get_value(0, first);
+    EXPECT_EQ(first, server.url("/again?11"));
 }
 
 TEST_F(PaneTest, TheBottomPaneNeverChangesTheCaptionExceptThroughItsStopButton)
