@@ -15,6 +15,10 @@ struct PageRequests::PendingPermission {
     PermissionPrompt prompt;
 };
 
+struct PageRequests::PendingDialog {
+    WebKitScriptDialog* dialog; // our reference, given up once it is closed
+};
+
 struct PageRequests::PendingAuth {
     OwnedObject<WebKitAuthenticationRequest> request;
     unsigned id;
@@ -86,6 +90,7 @@ PageRequests::PageRequests(WebKitWebView* view, EngineContext& context) : view_(
     g_signal_connect(view_, "permission-request", G_CALLBACK(onPermissionRequest), this);
     g_signal_connect(view_, "query-permission-state", G_CALLBACK(onQueryPermissionState), this);
     g_signal_connect(view_, "authenticate", G_CALLBACK(onAuthenticateSignal), this);
+    g_signal_connect(view_, "script-dialog", G_CALLBACK(onScriptDialogSignal), this);
 }
 
 PageRequests::~PageRequests()
@@ -244,8 +249,75 @@ void PageRequests::answerAuth(PendingAuth& pending, std::optional<AuthAnswer> an
     }
 }
 
+int PageRequests::onScriptDialogSignal(WebKitWebView*, WebKitScriptDialog* dialog, void* self)
+{
+    auto* requests = static_cast<PageRequests*>(self);
+    if (!requests->onScriptDialog || requests->dialog_)
+        return FALSE;
+    ScriptDialog asked;
+    switch (webkit_script_dialog_get_dialog_type(dialog)) {
+    case WEBKIT_SCRIPT_DIALOG_ALERT: asked.kind = ScriptDialog::Kind::Alert; break;
+    case WEBKIT_SCRIPT_DIALOG_CONFIRM: asked.kind = ScriptDialog::Kind::Confirm; break;
+    case WEBKIT_SCRIPT_DIALOG_PROMPT:
+        asked.kind = ScriptDialog::Kind::Prompt;
+        asked.promptText = orEmpty(webkit_script_dialog_prompt_get_default_text(dialog));
+        break;
+    case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM: asked.kind = ScriptDialog::Kind::LeavePage; break;
+    }
+    asked.origin = requests->pageOrigin();
+    asked.message = orEmpty(webkit_script_dialog_get_message(dialog));
+    requests->dialog_ = std::make_shared<PendingDialog>(PendingDialog{webkit_script_dialog_ref(dialog)});
+    std::weak_ptr<PendingDialog> weak = requests->dialog_;
+    raise(requests->onScriptDialog, asked, [requests, weak](bool ok, const std::string& text) {
+        if (const auto pending = weak.lock(); pending && pending == requests->dialog_)
+            requests->answerDialog(ok, text);
+    });
+    return TRUE;
+}
+
+void PageRequests::answerDialog(bool ok, const std::string& text)
+{
+    WebKitScriptDialog* dialog = std::exchange(dialog_, nullptr)->dialog;
+    switch (webkit_script_dialog_get_dialog_type(dialog)) {
+    case WEBKIT_SCRIPT_DIALOG_CONFIRM:
+    case WEBKIT_SCRIPT_DIALOG_BEFORE_UNLOAD_CONFIRM: webkit_script_dialog_confirm_set_confirmed(dialog, ok); break;
+    case WEBKIT_SCRIPT_DIALOG_PROMPT:
+        if (ok)
+            webkit_script_dialog_prompt_set_text(dialog, text.c_str());
+        break;
+    case WEBKIT_SCRIPT_DIALOG_ALERT: break;
+    }
+    answered_.push_back(dialog);
+    if (!closeAnsweredId_)
+        closeAnsweredId_ = g_idle_add(onCloseAnswered, this);
+}
+
+int PageRequests::onCloseAnswered(void* self)
+{
+    auto* requests = static_cast<PageRequests*>(self);
+    requests->closeAnsweredId_ = 0;
+    requests->closeAnsweredDialogs();
+    return G_SOURCE_REMOVE;
+}
+
+// Closing lets the page go on; it must happen while the view still exists.
+void PageRequests::closeAnsweredDialogs()
+{
+    if (closeAnsweredId_)
+        g_source_remove(std::exchange(closeAnsweredId_, 0));
+    for (WebKitScriptDialog* dialog : std::exchange(answered_, {})) {
+        webkit_script_dialog_close(dialog);
+        webkit_script_dialog_unref(dialog);
+    }
+}
+
 void PageRequests::dropPending()
 {
+    if (dialog_) {
+        answered_.push_back(std::exchange(dialog_, nullptr)->dialog);
+        raise(onScriptDialogGone);
+    }
+    closeAnsweredDialogs();
     denyPendingPermissions();
     for (const auto& pending : std::exchange(pendingAuths_, {})) {
         g_signal_handlers_disconnect_by_data(pending->request.get(), this);

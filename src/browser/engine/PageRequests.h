@@ -12,12 +12,14 @@ typedef struct _WebKitWebView WebKitWebView;
 typedef struct _WebKitPermissionRequest WebKitPermissionRequest;
 typedef struct _WebKitPermissionStateQuery WebKitPermissionStateQuery;
 typedef struct _WebKitAuthenticationRequest WebKitAuthenticationRequest;
+typedef struct _WebKitScriptDialog WebKitScriptDialog;
 
 namespace zelvo::engine {
 
 class EngineContext;
 
-// What a page asks of the user while it runs: permissions and passwords.
+// What a page asks of the user while it runs: permissions, passwords and
+// its own dialogs (alert, confirm, prompt, leaving a page).
 // Every question is answered once; one left unanswered when the page goes
 // is refused.
 class PageRequests {
@@ -58,6 +60,22 @@ public:
     std::function<void(const PermissionPrompt&, std::function<void(bool allow)> answer)> onPermissionAsked;
     std::function<void()> onPermissionPromptsGone;
 
+    // The page's alert, confirm or prompt, or its question whether to leave
+    // it. The page waits, and only one is open at a time. Call `answer` once:
+    // ok is OK or Leave, text is the prompt's answer. Without a handler the
+    // engine shows its own. When the page's process ends first, the question
+    // goes away unanswered (onScriptDialogGone).
+    struct ScriptDialog {
+        enum class Kind { Alert, Confirm, Prompt, LeavePage };
+        Kind kind = Kind::Alert;
+        std::string origin;
+        std::string message; // as the page gave it
+        std::string promptText; // the prompt's starting answer
+    };
+    using ScriptDialogReply = std::function<void(bool ok, const std::string& text)>;
+    std::function<void(const ScriptDialog&, ScriptDialogReply answer)> onScriptDialog;
+    std::function<void()> onScriptDialogGone;
+
     // A download the page started. The first since the user last asked for
     // a page is the user's; after that the site needs the user's leave, asked
     // once with the other permissions, and until then its downloads are
@@ -74,15 +92,20 @@ public:
 private:
     struct PendingPermission;
     struct PendingAuth;
+    struct PendingDialog;
 
     static int onPermissionRequest(WebKitWebView* view, WebKitPermissionRequest* request, void* self);
     static int onQueryPermissionState(WebKitWebView* view, WebKitPermissionStateQuery* query, void* self);
     static int onAuthenticateSignal(WebKitWebView* view, WebKitAuthenticationRequest* request, void* self);
+    static int onScriptDialogSignal(WebKitWebView* view, WebKitScriptDialog* dialog, void* self);
+    static int onCloseAnswered(void* self);
 
     // `request` is null for a question of Zelvo's own (several downloads).
     void askPermission(WebKitPermissionRequest* request, PermissionPrompt prompt);
     void answerPermission(PendingPermission& pending, bool allow);
     void answerAuth(PendingAuth& pending, std::optional<AuthAnswer> answer);
+    void answerDialog(bool ok, const std::string& text);
+    void closeAnsweredDialogs();
     std::string pageOrigin() const;
 
     WebKitWebView* view_;
@@ -91,6 +114,11 @@ private:
     std::vector<std::shared_ptr<PendingAuth>> pendingAuths_;
     unsigned lastAuthId_ = 0;
     unsigned pageDownloads_ = 0;
+    std::shared_ptr<PendingDialog> dialog_; // on show, unanswered
+    // Answered, to be closed outside the engine's signal: closing a dialog
+    // from inside it makes WebKitGTK 2.50 crash.
+    std::vector<WebKitScriptDialog*> answered_;
+    unsigned closeAnsweredId_ = 0;
 };
 
 } // namespace zelvo::engine

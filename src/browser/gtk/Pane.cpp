@@ -295,6 +295,7 @@ void Pane::buildFrame()
     browserWidget_->set_vexpand(true);
     frame_.pack_start(prompts_->unresponsiveStrip(), Gtk::PACK_SHRINK);
     frame_.pack_start(prompts_->permissionStrip(), Gtk::PACK_SHRINK);
+    frame_.pack_start(prompts_->dialogStrip(), Gtk::PACK_SHRINK);
     frame_.pack_start(*findBar_, Gtk::PACK_SHRINK);
     frame_.pack_start(*browserWidget_, Gtk::PACK_EXPAND_WIDGET);
     frame_.pack_start(*downloads_, Gtk::PACK_SHRINK);
@@ -330,8 +331,9 @@ bool Pane::onWindowKey(GdkEventKey* event)
     if (shortcut == PaneShortcut::None || !takesKeys())
         return false;
     // Esc belongs to the find bar or a dialog on the page first.
-    const Gtk::Widget* focus = window_.window().get_focus();
-    if (shortcut == PaneShortcut::Stop && focus && const_cast<Gtk::Widget*>(focus)->is_ancestor(*findBar_))
+    Gtk::Widget* focus = window_.window().get_focus();
+    if (shortcut == PaneShortcut::Stop && focus
+        && (focus->is_ancestor(*findBar_) || focus->is_ancestor(prompts_->dialogStrip())))
         return false;
     // Esc while typing an address takes the typing back, as browsers do.
     if (shortcut == PaneShortcut::Stop && userTyping()) {

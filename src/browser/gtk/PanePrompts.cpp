@@ -1,6 +1,7 @@
 #include "browser/gtk/PanePrompts.h"
 
 #include "browser/Permissions.h"
+#include "browser/ScriptDialogText.h"
 
 #include <utility>
 
@@ -78,6 +79,7 @@ PanePrompts::PanePrompts(Gtk::Window& window, engine::WebViewControl& view, cons
     view_.requests().onAuthenticationGone = [this](unsigned id) { dropAuth(id); };
     view_.onPageAskedFor = [this] { refusedLogins_ = 0; };
     buildUnresponsiveStrip(namePrefix);
+    buildDialogStrip(namePrefix);
 }
 
 void PanePrompts::buildUnresponsiveStrip(const std::string& namePrefix)
@@ -94,6 +96,83 @@ void PanePrompts::buildUnresponsiveStrip(const std::string& namePrefix)
     stuck_.set_no_show_all(true);
     stuck_.hide();
     view_.onResponsiveChanged = [this](bool responsive) { stuck_.set_visible(!responsive); };
+}
+
+void PanePrompts::buildDialogStrip(const std::string& namePrefix)
+{
+    dialogStrip_.set_name(namePrefix + "ScriptDialog");
+    dialogStrip_.set_message_type(Gtk::MESSAGE_INFO);
+    auto& area = dynamic_cast<Gtk::Container&>(*dialogStrip_.get_content_area());
+    auto* column = Gtk::make_managed<Gtk::Box>(Gtk::ORIENTATION_VERTICAL, 4);
+    for (Gtk::Label* label : {&dialogHeading_, &dialogMessage_}) {
+        label->set_line_wrap(true);
+        label->set_line_wrap_mode(Pango::WRAP_WORD_CHAR);
+        label->set_xalign(0);
+        column->pack_start(*label, Gtk::PACK_SHRINK);
+    }
+    dialogMessage_.set_selectable(true);
+    dialogEntry_.set_name(namePrefix + "ScriptDialogText");
+    dialogEntry_.signal_activate().connect([this] { answerDialog(true); });
+    column->pack_start(dialogEntry_, Gtk::PACK_SHRINK);
+    area.add(*column);
+    dialogOk_ = dialogStrip_.add_button("_OK", Gtk::RESPONSE_OK);
+    dialogOk_->set_name(namePrefix + "ScriptDialogOk");
+    dialogCancel_ = dialogStrip_.add_button("_Cancel", Gtk::RESPONSE_CANCEL);
+    dialogCancel_->set_name(namePrefix + "ScriptDialogCancel");
+    dialogStrip_.signal_response().connect([this](int response) { answerDialog(response == Gtk::RESPONSE_OK); });
+    dialogStrip_.show_all_children();
+    dialogStrip_.set_no_show_all(true);
+    dialogStrip_.hide();
+    view_.requests().onScriptDialog = [this](const engine::PageRequests::ScriptDialog& dialog,
+                                             engine::PageRequests::ScriptDialogReply answer) {
+        showDialog(dialog, std::move(answer));
+    };
+    view_.requests().onScriptDialogGone = [this] { hideDialog(); };
+}
+
+void PanePrompts::showDialog(const engine::PageRequests::ScriptDialog& dialog,
+                             engine::PageRequests::ScriptDialogReply answer)
+{
+    using Kind = engine::PageRequests::ScriptDialog::Kind;
+    dialogAnswer_ = std::move(answer);
+    const bool leaving = dialog.kind == Kind::LeavePage;
+    dialogHeading_.set_text(leaving ? leavePageQuestion(dialog.origin) : dialogHeading(dialog.origin));
+    dialogMessage_.set_text(leaving ? "" : shownDialogMessage(dialog.message));
+    dialogMessage_.set_visible(!leaving && !dialogMessage_.get_text().empty());
+    dialogEntry_.set_text(shownPromptText(dialog.promptText));
+    dialogEntry_.set_visible(dialog.kind == Kind::Prompt);
+    dialogOk_->set_label(leaving ? "_Leave" : "_OK");
+    dialogCancel_->set_label(leaving ? "_Stay" : "_Cancel");
+    dialogCancel_->set_visible(dialog.kind != Kind::Alert);
+    dialogStrip_.show();
+    if (dialog.kind == Kind::Prompt)
+        dialogEntry_.grab_focus();
+    else
+        dialogOk_->grab_focus();
+}
+
+std::string PanePrompts::dialogText() const
+{
+    const std::string message = dialogMessage_.get_text();
+    return dialogHeading_.get_text() + (message.empty() ? "" : "\n" + message);
+}
+
+void PanePrompts::answerDialog(bool ok)
+{
+    auto answer = std::exchange(dialogAnswer_, nullptr);
+    const std::string text = dialogEntry_.get_text();
+    hideDialog();
+    if (answer)
+        answer(ok, text);
+}
+
+void PanePrompts::hideDialog()
+{
+    dialogAnswer_ = nullptr;
+    const bool hadFocus = dialogStrip_.get_visible() && dialogStrip_.get_focus_child();
+    dialogStrip_.hide();
+    if (hadFocus)
+        gtk_widget_grab_focus(view_.widget());
 }
 
 // Waiting hides the question until the page stops answering again; stopping
@@ -114,6 +193,8 @@ PanePrompts::~PanePrompts()
     view_.requests().onAuthenticationGone = nullptr;
     view_.onResponsiveChanged = nullptr;
     view_.onPageAskedFor = nullptr;
+    view_.requests().onScriptDialog = nullptr;
+    view_.requests().onScriptDialogGone = nullptr;
 }
 
 void PanePrompts::showNextPermission()

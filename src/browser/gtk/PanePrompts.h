@@ -44,6 +44,15 @@ public:
     // Shown while the page does not answer: wait, or end the page.
     Gtk::InfoBar& unresponsiveStrip() { return stuck_; }
     void answerUnresponsive(bool stopPage);
+    // The page's alert, confirm, prompt or question whether to leave it, in a
+    // strip above the page: only this pane waits for the answer.
+    Gtk::InfoBar& dialogStrip() { return dialogStrip_; }
+    std::string dialogText() const;
+    Gtk::Entry& dialogEntry() { return dialogEntry_; }
+    Gtk::Button& dialogOk() { return *dialogOk_; }
+    Gtk::Button& dialogCancel() { return *dialogCancel_; }
+    // Answers the dialog on show, as its buttons do.
+    void answerDialog(bool ok);
     // The open password dialog, if any.
     AuthDialog* authDialog() { return dialog_.get(); }
 
@@ -58,6 +67,9 @@ private:
     };
 
     void buildUnresponsiveStrip(const std::string& namePrefix);
+    void buildDialogStrip(const std::string& namePrefix);
+    void showDialog(const engine::PageRequests::ScriptDialog& dialog, engine::PageRequests::ScriptDialogReply answer);
+    void hideDialog();
     void showNextPermission();
     void clearPermissions();
     void showNextAuth();
@@ -70,6 +82,13 @@ private:
     Gtk::Label question_;
     Gtk::InfoBar stuck_;
     Gtk::Label stuckText_{"This page is not responding. You can wait for it or stop it."};
+    Gtk::InfoBar dialogStrip_;
+    Gtk::Label dialogHeading_;
+    Gtk::Label dialogMessage_;
+    Gtk::Entry dialogEntry_;
+    Gtk::Button* dialogOk_ = nullptr;
+    Gtk::Button* dialogCancel_ = nullptr;
+    engine::PageRequests::ScriptDialogReply dialogAnswer_;
     std::deque<PermissionQuestion> permissions_;
     std::deque<AuthQuestion> auths_;
     std::unique_ptr<AuthDialog> dialog_;

@@ -10,10 +10,13 @@
 #include "browser/gtk/Pane.h"
 #include "browser/gtk/PanePrompts.h"
 #include "support/MainWindowFixture.h"
+#include "support/ScreenEvents.h"
 #include "support/WidgetEvents.h"
 
 #include <gtest/gtest.h>
 #include <gtk/gtkunixprint.h>
+
+#include <map>
 
 namespace zelvo::test {
 namespace {
@@ -299,9 +302,12 @@ TEST_F(Browsing, StoppingAPageOfEndlessAlertsGoesWhereTheUserAsked)
         ASSERT_TRUE(waitFor([&] { return pane.prompts().unresponsiveStrip().get_visible(); }, 15s));
         EXPECT_EQ(pane.browser().LocationName(), "alerts");
 
+        EXPECT_TRUE(pane.prompts().dialogStrip().get_visible());
+
         pane.prompts().answerUnresponsive(true);
         EXPECT_TRUE(shows(pane, c.lands));
         EXPECT_FALSE(pane.prompts().unresponsiveStrip().get_visible());
+        EXPECT_FALSE(pane.prompts().dialogStrip().get_visible());
     }
 }
 
@@ -398,6 +404,7 @@ TEST_F(Browsing, APageThatDownloadsByItselfNeedsLeaveForMoreThanOneFile)
     MainWindow& w = open();
     engine::Downloads& downloads = w.engine().downloads();
     downloads.setFolder(folder.path());
+    const std::size_t listed = downloads.items().size(); // the engine's, of earlier tests too
     Pane& pane = w.pane(w.targetPane());
 
     pane.navigateAndShow(server.url("/link"));
@@ -415,10 +422,111 @@ TEST_F(Browsing, APageThatDownloadsByItselfNeedsLeaveForMoreThanOneFile)
     EXPECT_EQ(pane.prompts().permissionText(), "The site " + server.base() + " wants to download several files.");
     spinFor(500ms);
     EXPECT_EQ(filesIn(folder.path()), 3);
-    EXPECT_EQ(downloads.items().size(), 3u) << "refused downloads are not listed";
+    EXPECT_EQ(downloads.items().size(), listed + 3) << "refused downloads are not listed";
 
     pane.prompts().answerPermission(true);
     EXPECT_TRUE(waitFor([&] { return filesIn(folder.path()) > 5; }));
+}
+
+// A page's alert, confirm and prompt show in a strip above the page, naming
+// the site; the page goes on with the user's answer. Clicks and keys go
+// through the X server, as a user's would.
+TEST_F(Browsing, PageDialogsAskInAStripAndThePageGetsTheAnswer)
+{
+    server.route("/ask", [](const std::string& query) {
+        const std::map<std::string, std::string> scripts = {
+            {"alert", "alert('Saved'); document.title = 'after alert'"},
+            {"confirm", "document.title = confirm('Sure?') ? 'yes' : 'no'"},
+            {"prompt", "document.title = 'got ' + prompt('Name?', 'cat')"},
+        };
+        return LoopbackServer::Response{.body = "<title>asking</title><script>setTimeout(() => { " + scripts.at(query)
+                                            + " }, 100)</script>"};
+    });
+    MainWindow& w = open();
+    Pane& pane = w.pane(w.targetPane());
+    PanePrompts& prompts = pane.prompts();
+    Gtk::Widget& ok = prompts.dialogOk();
+    Gtk::Widget& cancel = prompts.dialogCancel();
+    const std::string heading = "The page at " + server.base() + " says:";
+    const struct {
+        const char* kind;
+        std::string shown;
+        std::function<void()> answer;
+        const char* title;
+    } cases[] = {
+        {"alert", heading + "\nSaved", [&] { clickOnScreen(ok, 4, 4); }, "after alert"},
+        {"confirm", heading + "\nSure?", [&] { clickOnScreen(ok, 4, 4); }, "yes"},
+        {"confirm", heading + "\nSure?", [&] { clickOnScreen(cancel, 4, 4); }, "no"},
+        {"prompt", heading + "\nName?",
+         [&] {
+             EXPECT_EQ(prompts.dialogEntry().get_text(), "cat");
+             EXPECT_TRUE(prompts.dialogEntry().has_focus());
+             prompts.dialogEntry().set_text("");
+             pressKeysOnScreen({GDK_KEY_d, GDK_KEY_o, GDK_KEY_g, GDK_KEY_Return});
+         },
+         "got dog"},
+        {"prompt", heading + "\nName?", [&] { pressKeysOnScreen({GDK_KEY_Escape}); }, "got null"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " -> " + c.title);
+        pane.navigateAndShow(server.url(std::string("/ask?") + c.kind));
+        ASSERT_TRUE(waitFor([&] { return prompts.dialogStrip().get_visible(); }));
+        spinFor(200ms); // laid out and drawn where the pointer will go
+        EXPECT_EQ(prompts.dialogText(), c.shown);
+        EXPECT_EQ(cancel.get_visible(), std::string(c.kind) != "alert");
+        c.answer();
+        EXPECT_TRUE(shows(pane, c.title));
+        EXPECT_FALSE(prompts.dialogStrip().get_visible());
+    }
+}
+
+// A page's text is cut to what the strip can show: laid out whole, 2 MB held
+// the window for a minute and a half.
+TEST_F(Browsing, AHugeAlertIsShownCut)
+{
+    server.route("/huge",
+                 answer("<title>huge</title><script>setTimeout(() => { alert('word '.repeat(400000)); "
+                        "document.title = 'done' }, 100)</script>"));
+    MainWindow& w = open();
+    Pane& pane = w.pane(w.targetPane());
+    pane.navigateAndShow(server.url("/huge"));
+    ASSERT_TRUE(waitFor([&] { return pane.prompts().dialogStrip().get_visible(); }));
+    const std::string shown = pane.prompts().dialogText();
+    EXPECT_LT(shown.size(), 1200u);
+    EXPECT_EQ(shown.substr(shown.size() - 3), "\u2026");
+    pane.prompts().answerDialog(true);
+    EXPECT_TRUE(shows(pane, "done"));
+}
+
+// Leaving a page that asks first waits for the user: Stay keeps it, Leave
+// goes on.
+TEST_F(Browsing, APageThatAsksBeforeItIsLeftKeepsTheUserUntilTheyLeave)
+{
+    server.route("/form",
+                 answer("<title>form</title><body style='height:100vh'><script>addEventListener("
+                        "'beforeunload', e => { e.preventDefault(); e.returnValue = ''; })</script>"));
+    server.route("/next", answer("<title>next</title>"));
+    MainWindow& w = open();
+    Pane& pane = w.pane(w.targetPane());
+    pane.navigateAndShow(server.url("/form"));
+    ASSERT_TRUE(shows(pane, "form"));
+    click(pane.webViewWidget(), 20, 20); // a page asks only once the user has used it
+    spinFor(200ms);
+
+    pane.navigateAndShow(server.url("/next"));
+    ASSERT_TRUE(waitFor([&] { return pane.prompts().dialogStrip().get_visible(); }));
+    EXPECT_EQ(pane.prompts().dialogText(),
+              "The page at " + server.base()
+                  + " asks whether you want to leave it. What you entered on it may be "
+                    "lost.");
+    pane.prompts().answerDialog(false);
+    spinFor(300ms);
+    EXPECT_EQ(pane.browser().LocationName(), "form");
+
+    pane.navigateAndShow(server.url("/next"));
+    ASSERT_TRUE(waitFor([&] { return pane.prompts().dialogStrip().get_visible(); }));
+    pane.prompts().answerDialog(true);
+    EXPECT_TRUE(shows(pane, "next"));
 }
 
 TEST_F(Browsing, KilledPaneRecoversWhileTheOtherGoesOn)
