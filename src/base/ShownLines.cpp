@@ -131,6 +131,22 @@ std::string_view wholeLinesWithin(std::string_view text, std::size_t maxBytes)
     return text.substr(0, end + 1);
 }
 
+std::string startWithin(std::string_view text, std::size_t maxChars, std::size_t maxLines)
+{
+    const std::string clean = utf8::sanitize(text);
+    std::string_view shown = utf8::left(clean, maxChars);
+    // The line break that would start one line too many ends the text.
+    std::size_t at = 0;
+    for (std::size_t lines = 1; (at = shown.find('\n', at)) != std::string_view::npos; ++lines, ++at)
+        if (lines == maxLines) {
+            shown = shown.substr(0, at);
+            break;
+        }
+    if (shown.size() == clean.size())
+        return clean;
+    return std::string(shown) + "\u2026";
+}
+
 std::string withoutItsMiddle(std::string_view text, std::size_t maxChars)
 {
     const std::size_t length = utf8::length(text);

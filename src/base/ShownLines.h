@@ -26,6 +26,7 @@ inline constexpr std::size_t kLongestShownCaptionChars = 1024;
 // Nor does a tooltip, which wraps what it is given into a window that may
 // grow taller than the screen (20 KB of address: 210 ms and 290 lines).
 inline constexpr std::size_t kLongestShownTooltipChars = 512;
+inline constexpr std::size_t kMostShownTooltipLines = 12;
 
 // Where a line is best shown broken: at the last place a line may wrap that
 // keeps it within kLongestShownLineBytes, and inside every stretch longer
@@ -67,5 +68,10 @@ std::string_view wholeLinesWithin(std::string_view text, std::size_t maxBytes);
 // label that ellipsizes in the middle (an address, a file name), which lays
 // out all it is given first: a 1 MB address cost 1.8 s.
 std::string withoutItsMiddle(std::string_view text, std::size_t maxChars);
+
+// The start of `text`, valid UTF-8, within maxChars characters and maxLines
+// lines (LF ends a line); a cut text ends in an ellipsis. For a label that
+// wraps what it is given (a tooltip, a page's message).
+std::string startWithin(std::string_view text, std::size_t maxChars, std::size_t maxLines);
 
 } // namespace zelvo

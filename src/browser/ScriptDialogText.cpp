@@ -1,29 +1,13 @@
 #include "browser/ScriptDialogText.h"
 
+#include "base/ShownLines.h"
 #include "base/Utf8.h"
 
 namespace zelvo {
 
-namespace {
-
-constexpr std::string_view kEllipsis = "\u2026";
-
-} // namespace
-
 std::string shownDialogMessage(std::string_view message)
 {
-    const std::string clean = utf8::sanitize(message);
-    std::string_view shown = utf8::left(clean, kLongestDialogMessageChars);
-    // The line break that would start one line too many ends the text.
-    std::size_t at = 0;
-    for (std::size_t lines = 1; (at = shown.find('\n', at)) != std::string_view::npos; ++lines, ++at)
-        if (lines == kMostDialogMessageLines) {
-            shown = shown.substr(0, at);
-            break;
-        }
-    if (shown.size() == clean.size())
-        return clean;
-    return std::string(shown) + std::string(kEllipsis);
+    return startWithin(message, kLongestDialogMessageChars, kMostDialogMessageLines);
 }
 
 std::string shownPromptText(std::string_view text)

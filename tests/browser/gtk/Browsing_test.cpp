@@ -1,3 +1,5 @@
+#include "base/ShownLines.h"
+#include "base/Utf8.h"
 #include "browser/BrowsingPages.h"
 #include "browser/TextZoom.h"
 #include "browser/engine/BrowsingServers.h"
@@ -17,6 +19,7 @@
 #include <gtk/gtkunixprint.h>
 
 #include <map>
+#include <optional>
 
 namespace zelvo::test {
 namespace {
@@ -527,6 +530,52 @@ TEST_F(Browsing, APageThatAsksBeforeItIsLeftKeepsTheUserUntilTheyLeave)
     ASSERT_TRUE(waitFor([&] { return pane.prompts().dialogStrip().get_visible(); }));
     pane.prompts().answerDialog(true);
     EXPECT_TRUE(shows(pane, "next"));
+}
+
+// The text GTK's tooltip window shows, if it is on screen.
+std::optional<std::string> tooltipOnScreen()
+{
+    std::optional<std::string> shown;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* w = windows; w; w = w->next) {
+        if (g_strcmp0(G_OBJECT_TYPE_NAME(w->data), "GtkTooltipWindow") != 0
+            || !gtk_widget_get_mapped(GTK_WIDGET(w->data)))
+            continue;
+        std::function<void(GtkWidget*)> find = [&](GtkWidget* widget) {
+            if (GTK_IS_LABEL(widget) && gtk_widget_get_visible(widget))
+                shown = gtk_label_get_text(GTK_LABEL(widget));
+            else if (GTK_IS_CONTAINER(widget))
+                gtk_container_forall(
+                    GTK_CONTAINER(widget),
+                    [](GtkWidget* child, gpointer f) { (*static_cast<std::function<void(GtkWidget*)>*>(f))(child); },
+                    &find);
+        };
+        find(GTK_WIDGET(w->data));
+    }
+    g_list_free(windows);
+    return shown;
+}
+
+// A page words its own tooltips; the one on screen is cut to what a
+// tooltip shows. Laid out whole, 2 MB held the window for minutes.
+TEST_F(Browsing, APagesLongTooltipIsShownCut)
+{
+    server.route("/tip",
+                 answer("<title>tip</title><div style='position:fixed;inset:0'></div><script>"
+                        "document.querySelector('div').title = 'word '.repeat(40000)</script>"));
+    MainWindow& w = open();
+    Pane& pane = w.pane(w.targetPane());
+    pane.navigateAndShow(server.url("/tip"));
+    ASSERT_TRUE(shows(pane, "tip"));
+    spinFor(200ms);
+    ASSERT_TRUE(movePointerOnScreen(pane.webViewWidget(), 50, 50));
+    spinFor(50ms);
+    ASSERT_TRUE(movePointerOnScreen(pane.webViewWidget(), 60, 60));
+    ASSERT_TRUE(waitFor([] { return tooltipOnScreen().has_value(); }, 10s));
+    const std::string shown = *tooltipOnScreen();
+    EXPECT_EQ(utf8::length(shown), kLongestShownTooltipChars + 1);
+    EXPECT_EQ(shown.substr(0, 10), "word word ");
+    EXPECT_EQ(shown.substr(shown.size() - 3), "\u2026");
 }
 
 TEST_F(Browsing, KilledPaneRecoversWhileTheOtherGoesOn)
