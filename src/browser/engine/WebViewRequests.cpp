@@ -11,6 +11,30 @@
 
 namespace zelvo::engine {
 
+namespace {
+
+// The engine's list for a page's <select> held the window for 38 s at 100,000
+// options (none at 50,000). No page needs that many; the list stays shut
+// and the arrow keys still change the choice.
+constexpr guint kMostListedOptions = 10000;
+
+gboolean onShowOptionMenu(WebKitWebView*, WebKitOptionMenu* menu, GdkEvent*, GdkRectangle*, gpointer)
+{
+    if (webkit_option_menu_get_n_items(menu) <= kMostListedOptions)
+        return FALSE;
+    // Told from an idle: the engine is not ready for it inside this signal.
+    g_idle_add_full(
+        G_PRIORITY_DEFAULT_IDLE,
+        [](gpointer data) {
+            webkit_option_menu_close(WEBKIT_OPTION_MENU(data));
+            return G_SOURCE_REMOVE;
+        },
+        g_object_ref(menu), g_object_unref);
+    return TRUE;
+}
+
+} // namespace
+
 void WebViewControl::connectRequestSignals()
 {
     g_signal_connect(view_, "load-failed-with-tls-errors", G_CALLBACK(onLoadFailedWithTlsErrors), this);
@@ -19,6 +43,7 @@ void WebViewControl::connectRequestSignals()
     g_signal_connect(view_, "context-menu", G_CALLBACK(onContextMenu), this);
     g_signal_connect(view_, "notify::is-web-process-responsive", G_CALLBACK(onResponsive), this);
     g_signal_connect(view_, "print", G_CALLBACK(onPagePrint), this);
+    g_signal_connect(view_, "show-option-menu", G_CALLBACK(onShowOptionMenu), nullptr);
 }
 
 int WebViewControl::onLoadFailedWithTlsErrors(WebKitWebView*, const char* uri, GTlsCertificate*, unsigned errors,

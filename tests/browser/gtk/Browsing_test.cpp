@@ -578,6 +578,46 @@ TEST_F(Browsing, APagesLongTooltipIsShownCut)
     EXPECT_EQ(shown.substr(shown.size() - 3), "\u2026");
 }
 
+bool aPopUpIsMapped()
+{
+    bool mapped = false;
+    GList* windows = gtk_window_list_toplevels();
+    for (GList* l = windows; l; l = l->next)
+        mapped = mapped
+            || (gtk_window_get_window_type(GTK_WINDOW(l->data)) == GTK_WINDOW_POPUP
+                && gtk_widget_get_mapped(GTK_WIDGET(l->data)));
+    g_list_free(windows);
+    return mapped;
+}
+
+// The engine's list of a <select> held the window for 38 s at 100,000
+// options. Up to 10,000 it opens as ever; a longer one stays shut, and the
+// arrow keys still change the choice.
+TEST_F(Browsing, AChoiceOfTooManyOptionsOpensNoListButTakesTheArrowKeys)
+{
+    server.route("/choose", [](const std::string& query) {
+        return LoopbackServer::Response{
+            .body = "<title>0</title><select style='position:fixed;left:0;top:0;width:300px;height:40px' "
+                    "onchange='document.title = this.selectedIndex'></select><script>const s = "
+                    "document.querySelector('select'); for (let i = 0; i < "
+                + query + "; ++i) s.add(new Option('option ' + i));</script>"};
+    });
+    MainWindow& w = open();
+    Pane& pane = w.pane(w.targetPane());
+    for (const int options : {3, 10001}) {
+        SCOPED_TRACE(options);
+        pane.navigateAndShow(server.url("/choose?" + std::to_string(options)));
+        ASSERT_TRUE(shows(pane, "0"));
+        spinFor(200ms);
+        ASSERT_TRUE(clickOnScreen(pane.webViewWidget(), 20, 20));
+        EXPECT_EQ(waitFor(aPopUpIsMapped, 1s), options == 3);
+        pressKeysOnScreen({GDK_KEY_Escape});
+        EXPECT_TRUE(waitFor([] { return !aPopUpIsMapped(); }));
+        pressKeysOnScreen({GDK_KEY_Down});
+        EXPECT_TRUE(shows(pane, "1"));
+    }
+}
+
 TEST_F(Browsing, KilledPaneRecoversWhileTheOtherGoesOn)
 {
     server.route("/page", answer("<title>page</title>"));
