@@ -7,6 +7,7 @@
 #include <gtkmm.h>
 
 #include "support/TempDir.h"
+#include "ui/XErrors.h"
 
 int main(int argc, char** argv)
 {
@@ -33,5 +34,7 @@ int main(int argc, char** argv)
     }
     // gtkmm wrappers need their type system set up once.
     Gtk::Main::init_gtkmm_internals();
+    // As the program does.
+    zelvo::ui::keepRunningThroughXErrors();
     return RUN_ALL_TESTS();
 }

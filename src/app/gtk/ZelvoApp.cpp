@@ -8,6 +8,7 @@
 #include "browser/engine/EngineContext.h"
 #include "ui/AccessibleIds.h"
 #include "ui/StallWatch.h"
+#include "ui/XErrors.h"
 
 #include <gtkmm.h>
 
@@ -233,6 +234,7 @@ int runInstance(std::vector<char*> toolkitArgv, const std::vector<std::string>& 
                 std::cerr << "zelvo: no session bus; running alone, without noticing other starts of Zelvo\n";
             app->hold(); // the program ends only through the exit splash
             ui::startStallWatchFromEnvironment();
+            ui::keepRunningThroughXErrors();
             ui::exposeAccessibleIdsOfEveryWindow();
             program = std::make_unique<Program>(app);
             program->start(addressesOf(line));

@@ -618,6 +618,28 @@ TEST_F(Browsing, AChoiceOfTooManyOptionsOpensNoListButTakesTheArrowKeys)
     }
 }
 
+// A page's suggestion list of a few 200 KB labels: the engine asked the X
+// server for a window wider than it can draw, and the server's refusal ended
+// the program. The page's input still takes the typing.
+TEST_F(Browsing, SuggestionsTooWideToDrawDoNotEndTheProgram)
+{
+    server.route("/suggest",
+                 answer("<title>suggest</title><input list=d oninput='document.title = this.value' "
+                        "style='position:fixed;left:0;top:0;width:300px;height:40px'><datalist id=d>"
+                        "</datalist><script>for (let k = 0; k < 3; ++k) "
+                        "d.appendChild(new Option('word '.repeat(40000) + k))</script>"));
+    MainWindow& w = open();
+    Pane& pane = w.pane(w.targetPane());
+    pane.navigateAndShow(server.url("/suggest"));
+    ASSERT_TRUE(shows(pane, "suggest"));
+    spinFor(200ms);
+    ASSERT_TRUE(clickOnScreen(pane.webViewWidget(), 20, 20));
+    spinFor(100ms);
+    ASSERT_TRUE(pressKeysOnScreen({GDK_KEY_w, GDK_KEY_o}));
+    EXPECT_TRUE(shows(pane, "wo"));
+    pressKeysOnScreen({GDK_KEY_Escape});
+}
+
 TEST_F(Browsing, KilledPaneRecoversWhileTheOtherGoesOn)
 {
     server.route("/page", answer("<title>page</title>"));
