@@ -28,6 +28,10 @@ inline constexpr std::size_t kLongestShownCaptionChars = 1024;
 inline constexpr std::size_t kLongestShownTooltipChars = 512;
 inline constexpr std::size_t kMostShownTooltipLines = 12;
 
+// Nor any label, whoever wrote its text.
+inline constexpr std::size_t kLongestShownLabelChars = 4096;
+inline constexpr std::size_t kMostShownLabelLines = 100;
+
 // Where a line is best shown broken: at the last place a line may wrap that
 // keeps it within kLongestShownLineBytes, and inside every stretch longer
 // than kLongestShownWordBytes with no such place, between two characters. A

@@ -7,6 +7,7 @@
 #include <gtkmm.h>
 
 #include "support/TempDir.h"
+#include "ui/ShortLabels.h"
 #include "ui/XErrors.h"
 
 int main(int argc, char** argv)
@@ -36,5 +37,6 @@ int main(int argc, char** argv)
     Gtk::Main::init_gtkmm_internals();
     // As the program does.
     zelvo::ui::keepRunningThroughXErrors();
+    zelvo::ui::keepLabelsShort();
     return RUN_ALL_TESTS();
 }

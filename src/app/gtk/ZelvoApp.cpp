@@ -7,6 +7,7 @@
 #include "base/DataDirectory.h"
 #include "browser/engine/EngineContext.h"
 #include "ui/AccessibleIds.h"
+#include "ui/ShortLabels.h"
 #include "ui/StallWatch.h"
 #include "ui/XErrors.h"
 
@@ -235,6 +236,7 @@ int runInstance(std::vector<char*> toolkitArgv, const std::vector<std::string>& 
             app->hold(); // the program ends only through the exit splash
             ui::startStallWatchFromEnvironment();
             ui::keepRunningThroughXErrors();
+            ui::keepLabelsShort();
             ui::exposeAccessibleIdsOfEveryWindow();
             program = std::make_unique<Program>(app);
             program->start(addressesOf(line));

@@ -9,7 +9,6 @@
 #include "browser/gtk/FindBar.h"
 #include "browser/gtk/PanePrompts.h"
 #include "browser/gtk/WindowContext.h"
-#include "ui/ShortTooltips.h"
 
 #include <array>
 
@@ -294,7 +293,6 @@ void Pane::buildFrame()
         prefix);
     browserWidget_->set_hexpand(true);
     browserWidget_->set_vexpand(true);
-    ui::keepTooltipsShort(*browserWidget_);
     frame_.pack_start(prompts_->unresponsiveStrip(), Gtk::PACK_SHRINK);
     frame_.pack_start(prompts_->permissionStrip(), Gtk::PACK_SHRINK);
     frame_.pack_start(prompts_->dialogStrip(), Gtk::PACK_SHRINK);

@@ -640,6 +640,50 @@ TEST_F(Browsing, SuggestionsTooWideToDrawDoNotEndTheProgram)
     pressKeysOnScreen({GDK_KEY_Escape});
 }
 
+// The text of the first mapped popover of `window` (the engine's bubble of a
+// form field's error message is one), if any.
+std::optional<std::string> popoverText(Gtk::Window& window)
+{
+    std::optional<std::string> shown;
+    std::function<void(GtkWidget*, bool)> find = [&](GtkWidget* widget, bool inPopover) {
+        inPopover = inPopover || (GTK_IS_POPOVER(widget) && gtk_widget_get_mapped(widget));
+        if (inPopover && GTK_IS_LABEL(widget) && !shown)
+            shown = gtk_label_get_text(GTK_LABEL(widget));
+        if (GTK_IS_CONTAINER(widget)) {
+            struct Walk {
+                std::function<void(GtkWidget*, bool)>* find;
+                bool inPopover;
+            } walk{&find, inPopover};
+            gtk_container_forall(
+                GTK_CONTAINER(widget),
+                [](GtkWidget* child, gpointer data) {
+                    auto* w = static_cast<Walk*>(data);
+                    (*w->find)(child, w->inPopover);
+                },
+                &walk);
+        }
+    };
+    find(GTK_WIDGET(window.gobj()), false);
+    return shown;
+}
+
+// A form field's error message, which the page words, is cut too: 2 MB
+// held the window for 2.3 s each time the page showed it.
+TEST_F(Browsing, APagesLongFieldMessageIsShownCut)
+{
+    server.route("/field",
+                 answer("<title>field</title><form><input required></form><script>setTimeout(() => {"
+                        " const i = document.querySelector('input'); i.setCustomValidity('word '.repeat("
+                        "400000)); i.reportValidity() }, 100)</script>"));
+    MainWindow& w = open();
+    Pane& pane = w.pane(w.targetPane());
+    pane.navigateAndShow(server.url("/field"));
+    ASSERT_TRUE(waitFor([&] { return popoverText(w).has_value(); }));
+    const std::string shown = *popoverText(w);
+    EXPECT_EQ(utf8::length(shown), kLongestShownLabelChars + 1);
+    EXPECT_EQ(shown.substr(0, 10), "word word ");
+}
+
 TEST_F(Browsing, KilledPaneRecoversWhileTheOtherGoesOn)
 {
     server.route("/page", answer("<title>page</title>"));
