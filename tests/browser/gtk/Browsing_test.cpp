@@ -172,6 +172,36 @@ TEST_F(Browsing, DownloadsShowInThePaneAndTheStatusPageArchiveIsSaved)
     EXPECT_EQ(readFile(folder / "update.zip"), "new release");
 }
 
+// Answers every print dialog that comes on screen with Cancel, as soon as it
+// is there: the dialog runs a loop of its own until it is answered.
+class PrintDialogsCancelled {
+public:
+    PrintDialogsCancelled() : poll_(g_timeout_add(20, onPoll, this)) {}
+    ~PrintDialogsCancelled() { g_source_remove(poll_); }
+    PrintDialogsCancelled(const PrintDialogsCancelled&) = delete;
+    PrintDialogsCancelled& operator=(const PrintDialogsCancelled&) = delete;
+
+    int dialogs = 0;
+    GtkWindow* parent = nullptr; // of the last one
+
+private:
+    static gboolean onPoll(gpointer self)
+    {
+        auto* seen = static_cast<PrintDialogsCancelled*>(self);
+        GList* windows = gtk_window_list_toplevels();
+        for (GList* l = windows; l; l = l->next)
+            if (GTK_IS_PRINT_UNIX_DIALOG(l->data) && gtk_widget_get_visible(GTK_WIDGET(l->data))) {
+                ++seen->dialogs;
+                seen->parent = gtk_window_get_transient_for(GTK_WINDOW(l->data));
+                gtk_dialog_response(GTK_DIALOG(l->data), GTK_RESPONSE_CANCEL);
+            }
+        g_list_free(windows);
+        return G_SOURCE_CONTINUE;
+    }
+
+    guint poll_;
+};
+
 // Ctrl+P opens the print dialog for the pane's page over the main window;
 // cancelling it leaves the page as it was.
 TEST_F(Browsing, CtrlPOpensThePrintDialogForThePage)
@@ -183,28 +213,9 @@ TEST_F(Browsing, CtrlPOpensThePrintDialogForThePage)
     ASSERT_TRUE(shows(pane, "letter"));
 
     // The dialog runs until it is answered, so it is answered from a timer.
-    struct Seen {
-        bool dialog = false;
-        GtkWindow* parent = nullptr;
-    } seen;
-    const guint poll = g_timeout_add(
-        50,
-        [](gpointer data) -> gboolean {
-            auto* s = static_cast<Seen*>(data);
-            GList* windows = gtk_window_list_toplevels();
-            for (GList* l = windows; l; l = l->next)
-                if (GTK_IS_PRINT_UNIX_DIALOG(l->data) && gtk_widget_get_visible(GTK_WIDGET(l->data))) {
-                    s->dialog = true;
-                    s->parent = gtk_window_get_transient_for(GTK_WINDOW(l->data));
-                    gtk_dialog_response(GTK_DIALOG(l->data), GTK_RESPONSE_CANCEL);
-                }
-            g_list_free(windows);
-            return G_SOURCE_CONTINUE;
-        },
-        &seen);
+    PrintDialogsCancelled seen;
     press(w, GDK_KEY_p, GDK_CONTROL_MASK);
-    EXPECT_TRUE(waitFor([&] { return seen.dialog; }));
-    g_source_remove(poll);
+    EXPECT_TRUE(waitFor([&] { return seen.dialogs > 0; }));
     EXPECT_EQ(seen.parent, w.gobj());
     EXPECT_EQ(pane.browser().LocationName(), "letter");
     EXPECT_FALSE(pane.browser().Busy());
@@ -324,25 +335,7 @@ TEST_F(Browsing, APageThatPrintsAgainAndAgainLetsTheUserGo)
     server.route("/elsewhere", answer("<title>elsewhere</title>"));
     MainWindow& w = open();
     Pane& pane = w.pane(w.targetPane());
-    struct Seen {
-        int dialogs = 0;
-        GtkWindow* parent = nullptr;
-    } seen;
-    const guint poll = g_timeout_add(
-        20,
-        [](gpointer data) -> gboolean {
-            auto* s = static_cast<Seen*>(data);
-            GList* windows = gtk_window_list_toplevels();
-            for (GList* l = windows; l; l = l->next)
-                if (GTK_IS_PRINT_UNIX_DIALOG(l->data) && gtk_widget_get_visible(GTK_WIDGET(l->data))) {
-                    ++s->dialogs;
-                    s->parent = gtk_window_get_transient_for(GTK_WINDOW(l->data));
-                    gtk_dialog_response(GTK_DIALOG(l->data), GTK_RESPONSE_CANCEL);
-                }
-            g_list_free(windows);
-            return G_SOURCE_CONTINUE;
-        },
-        &seen);
+    PrintDialogsCancelled seen;
     pane.navigateAndShow(server.url("/printer"));
     EXPECT_TRUE(waitFor([&] { return seen.dialogs == 3; }));
     EXPECT_EQ(seen.parent, GTK_WINDOW(w.gobj()));
@@ -353,7 +346,6 @@ TEST_F(Browsing, APageThatPrintsAgainAndAgainLetsTheUserGo)
     ASSERT_TRUE(waitFor([&] { return pane.prompts().unresponsiveStrip().get_visible(); }, 15s));
     pane.prompts().answerUnresponsive(true);
     EXPECT_TRUE(shows(pane, "elsewhere"));
-    g_source_remove(poll);
     EXPECT_LE(seen.dialogs, 5);
 }
 
