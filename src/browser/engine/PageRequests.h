@@ -81,7 +81,8 @@ public:
     // once with the other permissions, and until then its downloads are
     // refused.
     bool mayDownload();
-    // The user asked for a page (an address, a link they clicked).
+    // The user asked for a page (an address, a link they clicked) or opened
+    // the page's menu, whose downloads are theirs.
     void userAskedForAPage() { pageDownloads_ = 0; }
 
     // The page is being left: its permission questions are refused.

@@ -104,6 +104,8 @@ int WebViewControl::onContextMenu(WebKitWebView*, WebKitContextMenu* menu, GdkEv
                                   void* self)
 {
     auto* control = static_cast<WebViewControl*>(self);
+    // "Download Linked File" and the like are the user's own downloads.
+    control->requests_->userAskedForAPage();
     for (guint i = webkit_context_menu_get_n_items(menu); i-- > 0;) {
         WebKitContextMenuItem* item = webkit_context_menu_get_item_at_position(menu, i);
         WebKitContextMenuItem* replacement = nullptr;

@@ -1,15 +1,19 @@
 #include "browser/BrowsingPages.h"
 #include "browser/engine/BrowsingServers.h"
+#include "browser/engine/Downloads.h"
+#include "browser/engine/EngineContext.h"
 #include "browser/engine/EngineTestSupport.h"
 #include "browser/engine/WebViewControl.h"
 #include "support/GuiFixture.h"
 #include "support/LoopbackServer.h"
+#include "support/TempDir.h"
 #include "support/WidgetEvents.h"
 
 #include <gtest/gtest.h>
 #include <gtkmm.h>
 
 #include <algorithm>
+#include <filesystem>
 
 namespace zelvo::test {
 namespace {
@@ -119,6 +123,32 @@ TEST_F(WebViewRequests, ContextMenuOpensLinksAndPicturesHereNeverInANewWindow)
     ASSERT_TRUE(waitFor([&] { return !(menu = takeShownMenu("Open _Image")).empty(); }));
     EXPECT_FALSE(offersNewWindow(menu)) << testing::PrintToString(menu);
     EXPECT_TRUE(waitFor([&] { return !view.Busy() && view.LocationURL() == server.url("/pic.svg"); }));
+}
+
+// Downloads from the page's menu are the user's own: each one goes through,
+// where a page's second download by itself would wait for the user's leave.
+TEST_F(WebViewRequests, EveryDownloadFromThePagesMenuGoesThrough)
+{
+    TempDir folder;
+    engine::Downloads& downloads = sharedEngine().downloads();
+    const std::filesystem::path before = downloads.folder();
+    downloads.setFolder(folder.path());
+    server.route("/file.bin", answer("bytes", "application/octet-stream"));
+    server.route("/links",
+                 answer("<title>links</title><style>body{margin:0}a{display:block;height:100px}</style>"
+                        "<a href=/file.bin>file</a>"));
+    view.Navigate(server.url("/links"));
+    ASSERT_TRUE(loaded("links"));
+    for (int files = 1; files <= 2; ++files) {
+        click(50, 50, 3);
+        std::vector<std::string> menu;
+        ASSERT_TRUE(waitFor([&] { return !(menu = takeShownMenu("_Download Linked File")).empty(); }));
+        ASSERT_NE(std::ranges::find(menu, "_Download Linked File"), menu.end()) << testing::PrintToString(menu);
+        EXPECT_TRUE(waitFor([&] {
+            return std::distance(std::filesystem::directory_iterator(folder.path()), {}) == files;
+        })) << files;
+    }
+    downloads.setFolder(before);
 }
 
 constexpr char kAskLocation[] = "<title>asking</title><script>navigator.geolocation.getCurrentPosition("
