@@ -16,7 +16,7 @@ gi.require_version("GdkPixbuf", "2.0")
 from gi.repository import GdkPixbuf  # noqa: E402
 
 from . import site  # noqa: E402
-from .driver import Failure, check, do_action, pump, text_of, walk  # noqa: E402
+from .driver import XK_ESCAPE, Failure, check, do_action, extents, key, mouse, pump, text_of, walk  # noqa: E402
 from .scenarios import CAPTION_TAIL, caption, HOME_TITLE  # noqa: E402
 
 STATUS = "/site/ZelvoStatus.htm"
@@ -254,7 +254,42 @@ def entities_and_trickle(ctx):
     check_files(profile, KNOWN_FILES)
 
 
+def hostile_page(ctx):
+    """A page that words the engine's own widgets to hurt: a 2 MB title for
+    its tooltip, and suggestions for its field of 200 KB each, wider than the
+    X server can draw. The pointer rests on the page and the user types into
+    the field: the program stays up and answers throughout."""
+    words = "word " * 400000
+    suggestions = "".join(f"<option>{'word ' * 40000}{k}</option>" for k in range(3))
+    body = (f"<div title='{words}' style='position:fixed;left:0;top:60px;right:0;bottom:0'></div>"
+            "<input list=d oninput='fetch(\"/typed/\" + this.value)' "
+            "style='position:fixed;left:0;top:0;width:300px;height:40px'>"
+            f"<datalist id=d>{suggestions}</datalist>")
+    ctx.site.override("/hostile.htm", ("text/html", site.page("Hostile", body)))
+    z = ctx.launch(args=[f"{site.BASE}/hostile.htm"])
+    window = z.main_window()
+    probe_until(z, "the hostile page", lambda: window.name == caption("Hostile"), 30)
+    x, y, w, h = extents(z.shown("brw1Frame"))  # the page fills it
+    mouse(x + w // 2, y + h // 2, "abs")
+    time.sleep(0.1)
+    mouse(x + w // 2 + 10, y + h // 2 + 10, "abs")  # still, over the titled part: the tooltip comes
+    for _ in range(4):
+        probe(z)
+        time.sleep(0.5)
+    mouse(x + 20, y + 20, "b1c")
+    time.sleep(0.3)
+    for c in "wo":
+        key(ord(c))
+    probe_until(z, "the page to have the typed text", lambda: ctx.site.requested("/typed/wo"), 20, every=0.5)
+    for _ in range(3):
+        probe(z)
+        time.sleep(0.5)
+    key(XK_ESCAPE)
+    close_normally(ctx, z)
+
+
 SCENARIOS = [
+    hostile_page,
     oversized,
     entities_and_trickle,
     never_answers,
