@@ -25,7 +25,8 @@ void cut(GtkLabel* label)
     if (!text || std::strlen(text) <= kLongestShownTooltipChars / 4)
         return;
     const bool tooltip = inATooltip(GTK_WIDGET(label));
-    const std::string shown = startWithin(text, tooltip ? kLongestShownTooltipChars : kLongestShownLabelChars,
+    // Our own tooltips come cut in the middle already, one ellipsis longer.
+    const std::string shown = startWithin(text, tooltip ? kLongestShownTooltipChars + 1 : kLongestShownLabelChars,
                                           tooltip ? kMostShownTooltipLines : kMostShownLabelLines);
     if (shown != text)
         gtk_label_set_text(label, shown.c_str()); // comes back here once, short enough

@@ -565,7 +565,7 @@ TEST_F(Browsing, APagesLongTooltipIsShownCut)
     ASSERT_TRUE(movePointerOnScreen(pane.webViewWidget(), 60, 60));
     ASSERT_TRUE(waitFor([] { return tooltipOnScreen().has_value(); }, 10s));
     const std::string shown = *tooltipOnScreen();
-    EXPECT_EQ(utf8::length(shown), kLongestShownTooltipChars + 1);
+    EXPECT_EQ(utf8::length(shown), kLongestShownTooltipChars + 2);
     EXPECT_EQ(shown.substr(0, 10), "word word ");
     EXPECT_EQ(shown.substr(shown.size() - 3), "\u2026");
 }
