@@ -9,6 +9,9 @@ namespace zelvo {
 
 namespace {
 
+constexpr int kMostRowsInView = 4;
+constexpr std::size_t kMostRowsListed = 100;
+
 using Item = engine::Downloads::Item;
 using State = engine::Downloads::State;
 
@@ -36,6 +39,7 @@ struct DownloadsView::Row {
     Gtk::Button cancel{"_Cancel", true};
     Gtk::Button openFolder{"_Open folder", true};
     Gtk::Button dismiss;
+    bool running = true;
 };
 
 DownloadsView::DownloadsView(engine::Downloads& downloads, Accepts accepts, const std::string& namePrefix)
@@ -44,6 +48,11 @@ DownloadsView::DownloadsView(engine::Downloads& downloads, Accepts accepts, cons
 {
     set_name(namePrefix + "Downloads");
     get_accessible()->set_name("Downloads");
+    scroller_.set_policy(Gtk::POLICY_NEVER, Gtk::POLICY_AUTOMATIC);
+    scroller_.set_propagate_natural_height(true);
+    scroller_.add(list_);
+    scroller_.show_all();
+    pack_start(scroller_, Gtk::PACK_EXPAND_WIDGET);
     set_no_show_all(true);
     hide();
     token_ = downloads_.subscribe([this](const Item& item) { onChanged(item); });
@@ -68,10 +77,23 @@ void DownloadsView::onChanged(const Item& item)
     row.progress.set_fraction(std::clamp(item.progress, 0.0, 1.0));
     row.status.set_text(statusFor(item));
     const bool running = item.state == State::Running;
+    row.running = running;
     row.cancel.set_visible(running);
     row.progress.set_visible(running);
     row.openFolder.set_visible(item.state == State::Finished);
     row.dismiss.set_visible(!running);
+    if (!running)
+        dropOldestEnded();
+}
+
+void DownloadsView::dropOldestEnded()
+{
+    while (rows_.size() > kMostRowsListed) {
+        const auto oldest = std::find_if(rows_.begin(), rows_.end(), [](const auto& r) { return !r.second->running; });
+        if (oldest == rows_.end())
+            return;
+        removeRow(oldest->first);
+    }
 }
 
 DownloadsView::Row& DownloadsView::addRow(const Item& item)
@@ -104,7 +126,10 @@ DownloadsView::Row& DownloadsView::addRow(const Item& item)
     row->dismiss.signal_clicked().connect([this, id] { removeRow(id); });
     row->progress.set_valign(Gtk::ALIGN_CENTER);
     row->box.show_all();
-    pack_start(row->box, Gtk::PACK_SHRINK);
+    list_.pack_start(row->box, Gtk::PACK_SHRINK);
+    int rowHeight = 0, natural = 0;
+    row->box.get_preferred_height(rowHeight, natural);
+    scroller_.set_max_content_height(kMostRowsInView * natural + (kMostRowsInView - 1) * list_.get_spacing());
     show();
     return *(rows_[id] = std::move(row));
 }
@@ -115,7 +140,7 @@ void DownloadsView::removeRow(engine::Downloads::Id id)
     if (it == rows_.end())
         return;
     // Removed from an idle callback: the click that asked for it is still running.
-    remove(it->second->box);
+    list_.remove(it->second->box);
     Glib::signal_idle().connect_once([row = std::shared_ptr<Row>(std::move(it->second))] {});
     rows_.erase(it);
     if (rows_.empty())

@@ -12,6 +12,8 @@ namespace zelvo {
 
 // A strip of the downloads a pane shows: name, progress and Cancel while one
 // runs; the outcome and "Open folder" when it has ended. Hidden when empty.
+// It grows to four rows and scrolls beyond them, so that the page keeps its
+// room. It lists a hundred at most: ended ones go first, the oldest of them.
 class DownloadsView : public Gtk::Box {
 public:
     using Accepts = std::function<bool(const engine::Downloads::Item&)>;
@@ -29,6 +31,7 @@ private:
     void onChanged(const engine::Downloads::Item& item);
     Row& addRow(const engine::Downloads::Item& item);
     void removeRow(engine::Downloads::Id id);
+    void dropOldestEnded();
     void openFolder();
 
     engine::Downloads& downloads_;
@@ -36,6 +39,8 @@ private:
     std::string namePrefix_;
     int token_ = 0;
     std::map<engine::Downloads::Id, std::unique_ptr<Row>> rows_;
+    Gtk::ScrolledWindow scroller_;
+    Gtk::Box list_{Gtk::ORIENTATION_VERTICAL, 2};
 };
 
 } // namespace zelvo

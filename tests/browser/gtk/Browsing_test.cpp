@@ -676,6 +676,39 @@ TEST_F(Browsing, APagesLongFieldMessageIsShownCut)
     EXPECT_EQ(shown.substr(0, 10), "word word ");
 }
 
+// However many files the user saves, the page keeps its room: the strip
+// grows to four rows and scrolls beyond them, and lists a hundred, ended
+// ones going first, the oldest of them.
+TEST_F(Browsing, ManyDownloadsLeaveThePageItsRoom)
+{
+    TempDir folder;
+    server.route("/file.zip", answer("zip bytes", "application/zip"));
+    MainWindow& w = open();
+    engine::Downloads& downloads = w.engine().downloads();
+    downloads.setFolder(folder.path());
+    Pane& pane = w.pane(w.targetPane());
+    Gtk::Widget& page = pane.webViewWidget();
+    spinFor(200ms);
+    const int roomBefore = page.get_allocated_height();
+
+    std::vector<engine::Downloads::Id> ids;
+    for (int i = 0; i < 105; ++i)
+        ids.push_back(downloads.start(server.url("/file.zip?" + std::to_string(i))));
+    ASSERT_TRUE(waitFor([&] { return pane.downloads().statusText(ids.back()) == "Saved"; }));
+    ASSERT_TRUE(waitFor([&] {
+        return std::ranges::all_of(
+            ids, [&](auto id) { return downloads.find(id)->state != engine::Downloads::State::Running; });
+    }));
+    spinFor(200ms);
+    const int strip = pane.downloads().get_allocated_height();
+    EXPECT_GT(strip, 40);
+    EXPECT_LT(strip, 250);
+    EXPECT_GE(page.get_allocated_height(), roomBefore - strip - 10);
+    EXPECT_EQ(std::ranges::count_if(ids, [&](auto id) { return pane.downloads().shows(id); }), 100);
+    EXPECT_TRUE(pane.downloads().shows(ids.back()));
+    downloads.setFolder(engine::Downloads::defaultFolder());
+}
+
 TEST_F(Browsing, KilledPaneRecoversWhileTheOtherGoesOn)
 {
     server.route("/page", answer("<title>page</title>"));
