@@ -5,6 +5,16 @@
 
 namespace zelvo {
 
+namespace {
+
+// Pages without an origin of their own (about:blank, data:) cannot be named.
+std::string thePageAt(std::string_view origin)
+{
+    return origin.empty() || origin == "null" ? "This page" : "The page at " + utf8::sanitize(origin);
+}
+
+} // namespace
+
 std::string shownDialogMessage(std::string_view message)
 {
     return startWithin(message, kLongestDialogMessageChars, kMostDialogMessageLines);
@@ -21,15 +31,12 @@ std::string shownPromptText(std::string_view text)
 
 std::string dialogHeading(std::string_view origin)
 {
-    if (origin.empty() || origin == "null")
-        return "This page says:";
-    return "The page at " + utf8::sanitize(origin) + " says:";
+    return thePageAt(origin) + " says:";
 }
 
 std::string leavePageQuestion(std::string_view origin)
 {
-    const std::string page = origin.empty() || origin == "null" ? "This page" : "The page at " + utf8::sanitize(origin);
-    return page + " asks whether you want to leave it. What you entered on it may be lost.";
+    return thePageAt(origin) + " asks whether you want to leave it. What you entered on it may be lost.";
 }
 
 } // namespace zelvo

@@ -20,8 +20,7 @@ bool inATooltip(GtkWidget* label)
 void cut(GtkLabel* label)
 {
     const char* text = gtk_label_get_text(label);
-    // Shorter texts hold too few characters to cut (a tooltip's lines may be
-    // four bytes each, at worst).
+    // Text this short is laid out at once, however many lines it has.
     if (!text || std::strlen(text) <= kLongestShownTooltipChars / 4)
         return;
     const bool tooltip = inATooltip(GTK_WIDGET(label));
