@@ -2,6 +2,7 @@
 
 #include "base/Utf8.h"
 #include "browser/ErrorPage.h"
+#include "browser/PageMemory.h"
 
 #include <array>
 #include <utility>
@@ -56,9 +57,16 @@ std::string TlsErrorPage(std::string_view host, std::string_view address, unsign
                     + "</p>\n<p>Someone may be trying to read or change what you send to this site.</p>");
 }
 
-std::string CrashPage(std::string_view address, bool killed)
+std::string CrashPage(std::string_view address, PageEnd end, std::uint64_t memoryCap)
 {
-    const std::string why = killed ? "The page was stopped." : "The page stopped working.";
+    std::string why;
+    switch (end) {
+    case PageEnd::kCrashed: why = "The page stopped working."; break;
+    case PageEnd::kStopped: why = "The page was stopped."; break;
+    case PageEnd::kTooMuchMemory:
+        why = "The page was stopped because it took more than " + memoryAmountText(memoryCap) + " of memory.";
+        break;
+    }
     return page(kCrashTitle,
                 "<p>" + why
                     + " The other pane and the rest of Zelvo are not affected.</p>\n"

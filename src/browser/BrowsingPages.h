@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -28,7 +29,15 @@ inline constexpr std::string_view kCrashTitle = "This page stopped";
 // it: the load has been stopped.
 std::string TlsErrorPage(std::string_view host, std::string_view address, unsigned flags);
 
-// The page shown in a pane whose page process has ended.
-std::string CrashPage(std::string_view address, bool killed);
+// Why a page's process ended.
+enum class PageEnd {
+    kCrashed,
+    kStopped, // by the user, or by Zelvo on the user's behalf
+    kTooMuchMemory, // more than the cap allows (PageMemory.h)
+};
+
+// The page shown in a pane whose page process has ended; `memoryCap` is
+// named for kTooMuchMemory.
+std::string CrashPage(std::string_view address, PageEnd why, std::uint64_t memoryCap = 0);
 
 } // namespace zelvo

@@ -23,7 +23,7 @@ TEST(BrowsingPages, PagesEscapeWhatComesFromOutside)
     EXPECT_NE(tls.find("not signed by an authority"), std::string::npos);
     EXPECT_NE(tls.find(std::string("<title>") + std::string(kTlsErrorTitle)), std::string::npos);
 
-    const std::string crash = CrashPage("http://x/<i>", true);
+    const std::string crash = CrashPage("http://x/<i>", PageEnd::kStopped);
     EXPECT_EQ(crash.find("<i>"), std::string::npos);
     EXPECT_NE(crash.find("Refresh"), std::string::npos);
 }

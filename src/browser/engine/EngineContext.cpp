@@ -1,11 +1,14 @@
 #include "browser/engine/EngineContext.h"
 
+#include "base/Processes.h"
 #include "browser/BundledSite.h"
+#include "browser/PageMemory.h"
 #include "browser/Settings.h"
 #include "browser/engine/Downloads.h"
 #include "browser/engine/GOwned.h"
 #include "browser/engine/HttpFetcher.h"
 #include "browser/engine/LocalContent.h"
+#include "browser/engine/PageMemoryWatch.h"
 
 #include <webkit2/webkit2.h>
 
@@ -154,6 +157,7 @@ EngineContext::EngineContext(EnginePaths paths) : paths_(std::move(paths)), fetc
     createContext();
     registerSiteScheme();
     downloads_ = std::make_unique<Downloads>(context_);
+    pageMemoryWatch_ = std::make_unique<PageMemoryWatch>(pageMemoryCapFor(processes::physicalMemoryBytes()));
     settings_ = webkit_settings_new_with_settings("zoom-text-only", TRUE, "javascript-can-open-windows-automatically",
                                                   FALSE, "enable-developer-extras", FALSE,
                                                   "hardware-acceleration-policy", accelerationPolicy(), nullptr);
@@ -161,6 +165,7 @@ EngineContext::EngineContext(EnginePaths paths) : paths_(std::move(paths)), fetc
 
 EngineContext::~EngineContext()
 {
+    pageMemoryWatch_.reset();
     downloads_.reset();
     g_clear_object(&settings_);
     g_clear_object(&context_);

@@ -18,6 +18,7 @@ namespace zelvo::engine {
 
 class Downloads;
 class HttpFetcher;
+class PageMemoryWatch;
 
 // What the Internet Options can delete; combine with |.
 enum BrowsingData : unsigned {
@@ -61,6 +62,8 @@ public:
     const EnginePaths& paths() const { return paths_; }
     // Every download of every view and of the program itself.
     Downloads& downloads() { return *downloads_; }
+    // Ends a page's process that takes more memory than a page may.
+    PageMemoryWatch& pageMemoryWatch() { return *pageMemoryWatch_; }
     // What the user allowed or refused sites in this run; shared by all views.
     PermissionAnswers& permissionAnswers() { return permissionAnswers_; }
 
@@ -85,6 +88,7 @@ private:
     WebKitSettings* settings_ = nullptr;
     std::unique_ptr<HttpFetcher> fetcher_;
     std::unique_ptr<Downloads> downloads_;
+    std::unique_ptr<PageMemoryWatch> pageMemoryWatch_;
     PermissionAnswers permissionAnswers_;
     bool sandboxed_ = false;
 };

@@ -8,6 +8,7 @@
 #include "browser/engine/Downloads.h"
 #include "browser/engine/EngineContext.h"
 #include "browser/engine/GOwned.h"
+#include "browser/engine/PageMemoryWatch.h"
 #include "browser/engine/RaiseEvent.h"
 #include "ui/MainLoopWait.h"
 
@@ -528,6 +529,9 @@ void WebViewControl::onWebProcessTerminated(WebKitWebView*, int reason, void* se
     // No LOAD_FINISHED comes from a dead process; end the load so Busy clears.
     auto* control = static_cast<WebViewControl*>(self);
     const bool killed = reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API;
+    const bool tooBig = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
+        || (reason == WEBKIT_WEB_PROCESS_CRASHED && control->context_.pageMemoryWatch().endedOneLately());
+    const PageEnd end = killed ? PageEnd::kStopped : tooBig ? PageEnd::kTooMuchMemory : PageEnd::kCrashed;
     // The user ended a page that held back where they asked to go: go there.
     const bool goOn = killed && control->unstartedRequestLeavesThePage();
     if (control->Busy())
@@ -540,7 +544,7 @@ void WebViewControl::onWebProcessTerminated(WebKitWebView*, int reason, void* se
     control->crashedUri_ = control->LocationURL();
     struct CrashPage {
         WebViewControl* control;
-        bool killed;
+        PageEnd end;
         bool goOn;
     };
     if (control->crashPageId_)
@@ -554,11 +558,12 @@ void WebViewControl::onWebProcessTerminated(WebKitWebView*, int reason, void* se
             if (page->control->crashed_ && page->goOn)
                 page->control->redoUnstartedRequest();
             else if (page->control->crashed_)
-                page->control->showErrorPage(zelvo::CrashPage(page->control->crashedUri_, page->killed),
+                page->control->showErrorPage(zelvo::CrashPage(page->control->crashedUri_, page->end,
+                                                              page->control->context_.pageMemoryWatch().cap()),
                                              page->control->crashedUri_);
             return G_SOURCE_REMOVE;
         },
-        new CrashPage{control, killed, goOn}, [](gpointer data) { delete static_cast<CrashPage*>(data); });
+        new CrashPage{control, end, goOn}, [](gpointer data) { delete static_cast<CrashPage*>(data); });
 }
 
 void WebViewControl::showErrorPage(const std::string& html, const std::string& uri)

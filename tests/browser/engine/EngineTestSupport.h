@@ -16,6 +16,11 @@ inline engine::EngineContext& sharedEngine()
     return *context;
 }
 
+// A page that fills 50 MB arrays until it holds 2 GB, as fast as 2.5 GB a second.
+inline constexpr char kGreedyPage[] = "<title>greedy</title><script>const held = [];"
+                                      "const grow = setInterval(() => { held.push(new Uint8Array(50e6).fill(1));"
+                                      " if (held.length == 40) clearInterval(grow); }, 20);</script>";
+
 // Counts a control's events.
 struct LoadEvents {
     int completes = 0;

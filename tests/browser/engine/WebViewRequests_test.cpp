@@ -3,6 +3,7 @@
 #include "browser/engine/Downloads.h"
 #include "browser/engine/EngineContext.h"
 #include "browser/engine/EngineTestSupport.h"
+#include "browser/engine/PageMemoryWatch.h"
 #include "browser/engine/WebViewControl.h"
 #include "support/GuiFixture.h"
 #include "support/LoopbackServer.h"
@@ -230,6 +231,43 @@ TEST_F(WebViewRequests, KilledPageShowsAMessageAndRefreshBringsItBack)
     EXPECT_TRUE(loaded("page"));
     EXPECT_FALSE(view.crashed());
     EXPECT_EQ(server.hits("/page"), 2);
+}
+
+// The watch ends the greedy page soon past 300 MB, and only it: the other
+// view's page and process go on.
+TEST_F(WebViewRequests, APageThatTakesTooMuchMemoryIsEndedAndSaysWhy)
+{
+    server.route("/quiet", answer("<title>quiet</title>"));
+    server.route("/greedy", answer(kGreedyPage));
+    WebViewControl other(sharedEngine());
+    Gtk::Window otherWindow;
+    otherWindow.add(*Glib::wrap(other.widget()));
+    otherWindow.show_all();
+    other.Navigate(server.url("/quiet"));
+    ASSERT_TRUE(waitFor([&] { return !other.Busy() && other.LocationName() == "quiet"; }));
+
+    engine::PageMemoryWatch& watch = sharedEngine().pageMemoryWatch();
+    const std::uint64_t cap = watch.cap();
+    watch.setCap(300ull << 20);
+    // A page's process holds a quarter of that from its start.
+    EXPECT_TRUE(waitFor([&] { return watch.looksOften(); }));
+    view.Navigate(server.url("/greedy"));
+    const bool ended = loaded(std::string(kCrashTitle));
+    watch.setCap(cap);
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(view.crashed());
+    EXPECT_GT(watch.heldByLastEnded(), 300ull << 20);
+    EXPECT_LT(watch.heldByLastEnded(), 1ull << 30);
+    const std::optional<std::string> page = view.Document();
+    ASSERT_TRUE(page);
+    EXPECT_NE(page->find("it took more than 300 MB of memory"), std::string::npos) << *page;
+    EXPECT_EQ(view.LocationURL(), server.url("/greedy"));
+
+    EXPECT_FALSE(other.crashed());
+    EXPECT_EQ(other.Document().value_or("").find(std::string(kCrashTitle)), std::string::npos);
+    other.Navigate(server.url("/quiet?again"));
+    EXPECT_TRUE(waitFor([&] { return !other.Busy() && other.LocationURL() == server.url("/quiet?again"); }));
+    otherWindow.remove();
 }
 
 TEST_F(WebViewRequests, FindCountsMatches)

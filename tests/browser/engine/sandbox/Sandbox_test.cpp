@@ -1,8 +1,11 @@
 // The web process sandbox, as an ordinary user runs Zelvo. Root gets no
 // sandbox (bubblewrap refuses it), so as root run-as-user.sh starts this as
 // an unprivileged user.
+#include "browser/BrowsingPages.h"
 #include "browser/Settings.h"
 #include "browser/engine/EngineContext.h"
+#include "browser/engine/EngineTestSupport.h"
+#include "browser/engine/PageMemoryWatch.h"
 #include "browser/engine/WebViewControl.h"
 #include "support/GuiFixture.h"
 #include "support/LoopbackServer.h"
@@ -105,6 +108,35 @@ TEST(Sandbox, PagesLoadInWebProcessesOfTheirOwnNamespace)
     ASSERT_FALSE(web.empty());
     for (const ProcessInfo& p : web)
         EXPECT_GE(p.pidLevels, 2) << "a web process outside the sandbox's PID namespace";
+    window.remove();
+}
+
+// Below bubblewrap the page's process is two generations further down.
+TEST(Sandbox, APageThatTakesTooMuchMemoryIsEndedInTheSandboxToo)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "bubblewrap gives root no sandbox; run-as-user.sh runs this as an ordinary user";
+    if (!bubblewrapWorks())
+        GTEST_SKIP() << "this machine does not let bubblewrap make namespaces, so pages run unsandboxed";
+    engine::EngineContext engine;
+    ASSERT_TRUE(engine.sandboxEnabled());
+    engine.pageMemoryWatch().setCap(300ull << 20);
+    LoopbackServer server;
+    server.route("/quiet", {200, "text/html; charset=utf-8", "<title>quiet</title>"});
+    server.route("/greedy", {200, "text/html; charset=utf-8", kGreedyPage});
+    engine::WebViewControl view(engine);
+    Gtk::Window window;
+    window.set_default_size(400, 300);
+    window.add(*Glib::wrap(view.widget()));
+    window.show_all();
+    view.Navigate(server.url("/quiet"));
+    ASSERT_TRUE(waitFor([&] { return !view.Busy() && view.LocationName() == "quiet"; }));
+    ASSERT_TRUE(waitFor([&] { return engine.pageMemoryWatch().looksOften(); }));
+
+    view.Navigate(server.url("/greedy"));
+    EXPECT_TRUE(waitFor([&] { return !view.Busy() && view.LocationName() == kCrashTitle; }));
+    EXPECT_TRUE(view.crashed());
+    EXPECT_LT(engine.pageMemoryWatch().heldByLastEnded(), 1ull << 30);
     window.remove();
 }
 
