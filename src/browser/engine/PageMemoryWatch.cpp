@@ -1,8 +1,8 @@
 #include "browser/engine/PageMemoryWatch.h"
 
 #include "base/Processes.h"
+#include "base/ThreadName.h"
 
-#include <glib.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -30,10 +30,10 @@ void addPageProcesses(const std::vector<pid_t>& children, int sandboxGenerations
     }
 }
 
-std::vector<pid_t> pageProcesses()
+std::vector<pid_t> pageProcesses(pid_t program)
 {
     std::vector<pid_t> pages;
-    addPageProcesses(processes::childrenOf(::getpid()), kMostSandboxGenerations, pages);
+    addPageProcesses(processes::childrenOf(program), kMostSandboxGenerations, pages);
     return pages;
 }
 
@@ -42,65 +42,66 @@ constexpr auto kEndedLately = std::chrono::seconds(5);
 
 } // namespace
 
-PageMemoryWatch::PageMemoryWatch(std::uint64_t cap) : cap_(cap)
+PageMemoryWatch::PageMemoryWatch(std::uint64_t cap) : cap_(cap), program_(::getpid())
 {
-    lookEvery(false);
-}
-
-// A page can fill 2.5 GB a second: from a quarter of the cap on, it is
-// looked at ten times as often, so it is ended near the cap and not far past
-// it. Below, whole seconds let GLib wake the program once for this and its
-// other timers of a second.
-void PageMemoryWatch::lookEvery(bool nearTheCap)
-{
-    if (sourceId_ && nearTheCap == nearTheCap_)
-        return;
-    if (sourceId_)
-        g_source_remove(sourceId_);
-    nearTheCap_ = nearTheCap;
-    sourceId_ = nearTheCap ? g_timeout_add(100, onTick, this) : g_timeout_add_seconds(1, onTick, this);
-    g_source_set_name_by_id(sourceId_, "page memory watch");
+    thread_ = std::thread([this] { watch(); });
 }
 
 PageMemoryWatch::~PageMemoryWatch()
 {
-    if (sourceId_)
-        g_source_remove(sourceId_);
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
 }
 
-int PageMemoryWatch::onTick(void* self)
+// A page can fill 2.5 GB a second: from a quarter of the cap on, it is
+// looked at ten times as often, so it is ended near the cap and not far past
+// it.
+void PageMemoryWatch::watch()
 {
-    auto* watch = static_cast<PageMemoryWatch*>(self);
-    const unsigned ticking = watch->sourceId_;
-    watch->look();
-    return watch->sourceId_ == ticking ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+    nameThisThread("page memory");
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (!stopping_) {
+        lock.unlock();
+        look();
+        lock.lock();
+        const auto every = nearTheCap_ ? std::chrono::milliseconds(100) : std::chrono::milliseconds(1000);
+        wake_.wait_for(lock, every, [this] { return stopping_; });
+    }
 }
 
 void PageMemoryWatch::look()
 {
+    const std::uint64_t cap = cap_;
     std::uint64_t most = 0;
-    for (const pid_t page : pageProcesses()) {
+    for (const pid_t page : pageProcesses(program_)) {
         const auto held = processes::residentBytes(page);
         if (!held)
             continue;
-        if (*held <= cap_) {
+        if (*held <= cap) {
             most = std::max(most, *held);
             continue;
         }
-        std::cerr << "zelvo: a page's process held " << (*held >> 20) << " MB, more than the " << (cap_ >> 20)
+        std::cerr << "zelvo: a page's process held " << (*held >> 20) << " MB, more than the " << (cap >> 20)
                   << " MB a page may; it was ended\n";
         if (::kill(page, SIGKILL) == 0) {
-            lastEnded_ = std::chrono::steady_clock::now();
-            endedAny_ = true;
             heldByLastEnded_ = *held;
+            lastEnded_ = std::chrono::steady_clock::now().time_since_epoch().count();
         }
     }
-    lookEvery(most >= cap_ / 4);
+    nearTheCap_ = most >= cap / 4;
 }
 
 bool PageMemoryWatch::endedOneLately() const
 {
-    return endedAny_ && std::chrono::steady_clock::now() - lastEnded_ < kEndedLately;
+    const auto ended = lastEnded_.load();
+    return ended != 0
+        && std::chrono::steady_clock::now()
+            - std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(ended))
+        < kEndedLately;
 }
 
 } // namespace zelvo::engine

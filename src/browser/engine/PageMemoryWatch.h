@@ -1,17 +1,20 @@
 #pragma once
 
-#include <sys/types.h>
-
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
-#include <vector>
+#include <mutex>
+#include <thread>
 
 namespace zelvo::engine {
 
 // Looks at the memory of the program's page processes every second, ten
-// times a second when one holds a quarter of the cap, and ends one that
+// times a second while one holds a quarter of the cap, and ends one that
 // holds more than the cap (PageMemory.h). The engine then reports the
-// process as crashed, to each view it served.
+// process as crashed, to each view it served. It looks from a thread of its
+// own: the window's loop is not woken for it, and a busy loop does not keep
+// it from looking.
 class PageMemoryWatch {
 public:
     explicit PageMemoryWatch(std::uint64_t cap);
@@ -29,16 +32,18 @@ public:
     bool looksOften() const { return nearTheCap_; }
 
 private:
-    static int onTick(void* self);
-    void lookEvery(bool nearTheCap);
+    void watch();
     void look();
 
-    std::uint64_t cap_;
-    unsigned sourceId_ = 0;
-    bool nearTheCap_ = false;
-    std::uint64_t heldByLastEnded_ = 0;
-    std::chrono::steady_clock::time_point lastEnded_{};
-    bool endedAny_ = false;
+    std::atomic<std::uint64_t> cap_;
+    std::atomic<bool> nearTheCap_{false};
+    std::atomic<std::uint64_t> heldByLastEnded_{0};
+    std::atomic<std::chrono::steady_clock::rep> lastEnded_{0}; // 0: none yet
+    pid_t program_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool stopping_ = false;
+    std::thread thread_;
 };
 
 } // namespace zelvo::engine
