@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -79,65 +80,70 @@ bool bubblewrapWorks()
     return std::system("bwrap --ro-bind / / --unshare-all true >/dev/null 2>&1") == 0;
 }
 
-TEST(Sandbox, PagesLoadInWebProcessesOfTheirOwnNamespace)
-{
-    if (geteuid() == 0)
-        GTEST_SKIP() << "bubblewrap gives root no sandbox; run-as-user.sh runs this as an ordinary user";
-    if (!bubblewrapWorks())
-        GTEST_SKIP() << "this machine does not let bubblewrap make namespaces, so pages run unsandboxed";
-    engine::EngineContext engine;
-    ASSERT_TRUE(engine.sandboxEnabled());
+// A view in a shown window, on an engine of its own with the sandbox on.
+class Sandbox : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (geteuid() == 0)
+            GTEST_SKIP() << "bubblewrap gives root no sandbox; run-as-user.sh runs this as an ordinary user";
+        if (!bubblewrapWorks())
+            GTEST_SKIP() << "this machine does not let bubblewrap make namespaces, so pages run unsandboxed";
+        engine = std::make_unique<engine::EngineContext>();
+        ASSERT_TRUE(engine->sandboxEnabled());
+        view = std::make_unique<engine::WebViewControl>(*engine);
+        window.set_default_size(400, 300);
+        window.add(*Glib::wrap(view->widget()));
+        window.show_all();
+    }
+    void TearDown() override
+    {
+        if (view)
+            window.remove();
+    }
+    bool loaded(const std::string& title)
+    {
+        return waitFor([&] { return !view->Busy() && view->LocationName() == title; });
+    }
+
+    std::unique_ptr<engine::EngineContext> engine;
+    std::unique_ptr<engine::WebViewControl> view;
+    Gtk::Window window;
     LoopbackServer server;
+};
+
+TEST_F(Sandbox, PagesLoadInWebProcessesOfTheirOwnNamespace)
+{
     server.route("/page",
                  {200, "text/html; charset=utf-8",
                   "<title>outside</title><script>document.title = 'ran'"
                   "</script>"});
-    engine::WebViewControl view(engine);
-    Gtk::Window window;
-    window.set_default_size(400, 300);
-    window.add(*Glib::wrap(view.widget()));
-    window.show_all();
-
-    view.Navigate(server.url("/page"));
-    EXPECT_TRUE(waitFor([&] { return !view.Busy() && view.LocationName() == "ran"; }));
-    view.Navigate(std::string(Settings::kBundledStartPage));
-    EXPECT_TRUE(waitFor([&] { return !view.Busy() && view.LocationURL() == Settings::kBundledStartPage; }));
-    EXPECT_FALSE(view.LocationName().empty());
+    view->Navigate(server.url("/page"));
+    EXPECT_TRUE(loaded("ran"));
+    view->Navigate(std::string(Settings::kBundledStartPage));
+    EXPECT_TRUE(waitFor([&] { return !view->Busy() && view->LocationURL() == Settings::kBundledStartPage; }));
+    EXPECT_FALSE(view->LocationName().empty());
 
     const auto web = webProcessesBelow(getpid());
     ASSERT_FALSE(web.empty());
     for (const ProcessInfo& p : web)
         EXPECT_GE(p.pidLevels, 2) << "a web process outside the sandbox's PID namespace";
-    window.remove();
 }
 
 // Below bubblewrap the page's process is two generations further down.
-TEST(Sandbox, APageThatTakesTooMuchMemoryIsEndedInTheSandboxToo)
+TEST_F(Sandbox, APageThatTakesTooMuchMemoryIsEndedInTheSandboxToo)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "bubblewrap gives root no sandbox; run-as-user.sh runs this as an ordinary user";
-    if (!bubblewrapWorks())
-        GTEST_SKIP() << "this machine does not let bubblewrap make namespaces, so pages run unsandboxed";
-    engine::EngineContext engine;
-    ASSERT_TRUE(engine.sandboxEnabled());
-    engine.pageMemoryWatch().setCap(300ull << 20);
-    LoopbackServer server;
+    engine->pageMemoryWatch().setCap(300ull << 20);
     server.route("/quiet", {200, "text/html; charset=utf-8", "<title>quiet</title>"});
     server.route("/greedy", {200, "text/html; charset=utf-8", kGreedyPage});
-    engine::WebViewControl view(engine);
-    Gtk::Window window;
-    window.set_default_size(400, 300);
-    window.add(*Glib::wrap(view.widget()));
-    window.show_all();
-    view.Navigate(server.url("/quiet"));
-    ASSERT_TRUE(waitFor([&] { return !view.Busy() && view.LocationName() == "quiet"; }));
-    ASSERT_TRUE(waitFor([&] { return engine.pageMemoryWatch().looksOften(); }));
+    view->Navigate(server.url("/quiet"));
+    ASSERT_TRUE(loaded("quiet"));
+    ASSERT_TRUE(waitFor([&] { return engine->pageMemoryWatch().looksOften(); }));
 
-    view.Navigate(server.url("/greedy"));
-    EXPECT_TRUE(waitFor([&] { return !view.Busy() && view.LocationName() == kCrashTitle; }));
-    EXPECT_TRUE(view.crashed());
-    EXPECT_LT(engine.pageMemoryWatch().heldByLastEnded(), 1ull << 30);
-    window.remove();
+    view->Navigate(server.url("/greedy"));
+    EXPECT_TRUE(loaded(std::string(kCrashTitle)));
+    EXPECT_TRUE(view->crashed());
+    EXPECT_LT(engine->pageMemoryWatch().heldByLastEnded(), 1ull << 30);
 }
 
 } // namespace
