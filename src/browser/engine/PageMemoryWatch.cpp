@@ -87,10 +87,10 @@ void PageMemoryWatch::look()
         }
         std::cerr << "zelvo: a page's process held " << (*held >> 20) << " MB, more than the " << (cap >> 20)
                   << " MB a page may; it was ended\n";
-        if (::kill(page, SIGKILL) == 0) {
-            heldByLastEnded_ = *held;
-            lastEnded_ = std::chrono::steady_clock::now().time_since_epoch().count();
-        }
+        // Noted first: the window may hear of the end before kill() returns here.
+        heldByLastEnded_ = *held;
+        lastEnded_ = std::chrono::steady_clock::now().time_since_epoch().count();
+        ::kill(page, SIGKILL);
     }
     nearTheCap_ = most >= cap / 4;
 }
