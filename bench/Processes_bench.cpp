@@ -47,13 +47,13 @@ struct LikeTheWindow {
     std::vector<pid_t> children;
 };
 
-// One look of the page memory watch: the processes this one started, their
-// names, and what the one below each shell holds.
+// One look of the page memory watch: the processes this thread started,
+// their names, and what the one below each shell holds.
 void BM_PageMemoryLook(benchmark::State& state)
 {
     LikeTheWindow window;
     for (auto _ : state) {
-        for (const pid_t child : zelvo::processes::childrenOf(getpid())) {
+        for (const pid_t child : zelvo::processes::childrenOfThread(getpid(), gettid())) {
             if (zelvo::processes::nameOf(child) != "sh")
                 continue;
             for (const pid_t below : zelvo::processes::childrenOf(child))
@@ -62,6 +62,15 @@ void BM_PageMemoryLook(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PageMemoryLook);
+
+// Every thread's children, as a look that does not know which thread starts processes.
+void BM_ChildrenOfEveryThread(benchmark::State& state)
+{
+    LikeTheWindow window;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(zelvo::processes::childrenOf(getpid()));
+}
+BENCHMARK(BM_ChildrenOfEveryThread);
 
 // Only reading what one known process holds.
 void BM_ResidentBytes(benchmark::State& state)

@@ -73,6 +73,13 @@ std::vector<pid_t> childrenOf(pid_t parent)
     return children;
 }
 
+std::vector<pid_t> childrenOfThread(pid_t pid, pid_t thread)
+{
+    std::vector<pid_t> children;
+    readChildren(procPath(pid, "task/") + std::to_string(thread) + "/children", children);
+    return children;
+}
+
 std::string nameOf(pid_t pid)
 {
     std::string name = readProcFile(procPath(pid, "comm"), 64);

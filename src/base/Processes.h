@@ -16,6 +16,10 @@ namespace zelvo::processes {
 // pass to one that goes on).
 std::vector<pid_t> childrenOf(pid_t parent);
 
+// The processes one thread of `pid` started (`thread` == `pid`: its first
+// thread): one read where childrenOf() makes one for each thread.
+std::vector<pid_t> childrenOfThread(pid_t pid, pid_t thread);
+
 // The name the kernel keeps for it: its program's file name, cut to 15 bytes.
 // Empty once it is gone.
 std::string nameOf(pid_t pid);

@@ -47,6 +47,7 @@ TEST(Processes, FindsWhatThisProcessStartedAndWhatThoseStarted)
     const pid_t sleeper = below[0];
     EXPECT_EQ(nameOf(sleeper), "sleep");
     EXPECT_TRUE(contains(childrenOf(getpid()), shell));
+    EXPECT_TRUE(contains(childrenOfThread(getpid(), gettid()), shell)); // this thread started it
     EXPECT_FALSE(contains(childrenOf(getpid()), sleeper));
 
     const auto held = residentBytes(sleeper);
@@ -64,7 +65,10 @@ TEST(Processes, FindsWhatThisProcessStartedAndWhatThoseStarted)
 TEST(Processes, WhatAnotherThreadStartedIsListedToo)
 {
     pid_t started = 0;
-    std::thread([&] { started = startShellWithSleeper(); }).join();
+    std::thread([&] {
+        started = startShellWithSleeper();
+        EXPECT_FALSE(contains(childrenOfThread(getpid(), getpid()), started));
+    }).join();
     ASSERT_GT(started, 0);
     EXPECT_TRUE(contains(childrenOf(getpid()), started));
     end(started);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <map>
 
 namespace zelvo::engine {
 
@@ -19,30 +20,38 @@ constexpr char kPageProcessName[] = "WebKitWebProces";
 constexpr char kSandboxName[] = "bwrap";
 constexpr int kMostSandboxGenerations = 3;
 
-void addPageProcesses(const std::vector<pid_t>& children, int sandboxGenerations, std::vector<pid_t>& pages)
-{
-    for (const pid_t child : children) {
-        const std::string name = processes::nameOf(child);
-        if (name == kPageProcessName)
-            pages.push_back(child);
-        else if (name == kSandboxName && sandboxGenerations > 0)
-            addPageProcesses(processes::childrenOf(child), sandboxGenerations - 1, pages);
-    }
-}
-
-std::vector<pid_t> pageProcesses(pid_t program)
-{
-    std::vector<pid_t> pages;
-    addPageProcesses(processes::childrenOf(program), kMostSandboxGenerations, pages);
-    return pages;
-}
-
 // Long enough for the engine to see the ended process and tell its views.
 constexpr auto kEndedLately = std::chrono::seconds(5);
 
 } // namespace
 
-PageMemoryWatch::PageMemoryWatch(std::uint64_t cap) : cap_(cap), program_(::getpid())
+// The engine starts its processes from the main thread, which never ends:
+// its own list of children is one read, where every thread's would be a
+// dozen. A process keeps the name it was started with: names are read
+// once, but for a child not yet past its exec, which still has ours.
+std::vector<pid_t> PageMemoryWatch::pageProcesses()
+{
+    std::map<pid_t, std::string> names;
+    std::vector<pid_t> pages;
+    const auto addPages = [&](const std::vector<pid_t>& children, int sandboxGenerations, auto& self) -> void {
+        for (const pid_t child : children) {
+            auto known = names_.find(child);
+            std::string name = known != names_.end() ? known->second : processes::nameOf(child);
+            if (name == kPageProcessName)
+                pages.push_back(child);
+            else if (name == kSandboxName && sandboxGenerations > 0)
+                self(processes::childrenOf(child), sandboxGenerations - 1, self);
+            if (!name.empty() && name != programName_)
+                names.emplace(child, std::move(name));
+        }
+    };
+    addPages(processes::childrenOfThread(program_, program_), kMostSandboxGenerations, addPages);
+    names_ = std::move(names);
+    return pages;
+}
+
+PageMemoryWatch::PageMemoryWatch(std::uint64_t cap)
+    : cap_(cap), program_(::getpid()), programName_(processes::nameOf(program_))
 {
     thread_ = std::thread([this] { watch(); });
 }
@@ -77,7 +86,7 @@ void PageMemoryWatch::look()
 {
     const std::uint64_t cap = cap_;
     std::uint64_t most = 0;
-    for (const pid_t page : pageProcesses(program_)) {
+    for (const pid_t page : pageProcesses()) {
         const auto held = processes::residentBytes(page);
         if (!held)
             continue;

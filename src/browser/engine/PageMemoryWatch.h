@@ -4,8 +4,13 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <map>
 #include <mutex>
+#include <string>
 #include <thread>
+#include <vector>
+
+#include <sys/types.h>
 
 namespace zelvo::engine {
 
@@ -34,12 +39,15 @@ public:
 private:
     void watch();
     void look();
+    std::vector<pid_t> pageProcesses();
 
     std::atomic<std::uint64_t> cap_;
     std::atomic<bool> nearTheCap_{false};
     std::atomic<std::uint64_t> heldByLastEnded_{0};
     std::atomic<std::chrono::steady_clock::rep> lastEnded_{0}; // 0: none yet
     pid_t program_;
+    std::string programName_;
+    std::map<pid_t, std::string> names_; // of the processes seen at the last look
     std::mutex mutex_;
     std::condition_variable wake_;
     bool stopping_ = false;
