@@ -25,9 +25,11 @@ struct LikeTheWindow {
         for (const char* line : {"sleep 60", "sleep 60", "sleep 60; exit 0"}) {
             const pid_t pid = fork();
             if (pid == 0) {
+                setpgid(0, 0); // ended with its child: a sleeper left behind holds the output open
                 execl("/bin/sh", "sh", "-c", line, static_cast<char*>(nullptr));
                 _exit(127);
             }
+            setpgid(pid, pid);
             children.push_back(pid);
         }
         usleep(100'000);
@@ -38,7 +40,7 @@ struct LikeTheWindow {
         for (auto& t : threads)
             t.join();
         for (const pid_t pid : children) {
-            kill(pid, SIGKILL);
+            kill(-pid, SIGKILL);
             waitpid(pid, nullptr, 0);
         }
     }

@@ -17,20 +17,24 @@ bool contains(const std::vector<pid_t>& pids, pid_t pid)
     return std::find(pids.begin(), pids.end(), pid) != pids.end();
 }
 
-// A shell that starts a sleeper and waits for it: a child and a grandchild.
+// A shell that starts a sleeper and waits for it: a child and a grandchild,
+// in a process group of their own so that both can be ended together.
 pid_t startShellWithSleeper()
 {
     const pid_t shell = fork();
     if (shell == 0) {
+        setpgid(0, 0);
         execl("/bin/sh", "sh", "-c", "sleep 30; exit 0", static_cast<char*>(nullptr));
         _exit(127);
     }
+    setpgid(shell, shell); // here too: the group is there before either goes on
     return shell;
 }
 
+// A sleeper left behind would hold the test's output open until it wakes.
 void end(pid_t pid)
 {
-    kill(pid, SIGKILL);
+    kill(-pid, SIGKILL);
     waitpid(pid, nullptr, 0);
 }
 
@@ -55,7 +59,6 @@ TEST(Processes, FindsWhatThisProcessStartedAndWhatThoseStarted)
     EXPECT_GT(*held, 0u);
     EXPECT_LT(*held, physicalMemoryBytes());
 
-    kill(sleeper, SIGKILL);
     end(shell);
     EXPECT_EQ(nameOf(shell), "");
     EXPECT_FALSE(residentBytes(shell));
