@@ -10,8 +10,8 @@ namespace zelvo {
 // reached 12 GB in 20 s. Long before the kernel ends a process for it, the
 // whole desktop is swapping, and a session manager may end the whole program
 // with the user's unsaved notes. Zelvo stops a page's process that holds
-// more than this: half the machine's memory, and never more than 4 GB, which
-// the heaviest web applications stay well within. None known: 4 GB.
+// more than this: half the machine's memory, and never more than 4 GB, room
+// for heavy web applications. 4 GB where the machine's memory is not known.
 std::uint64_t pageMemoryCapFor(std::uint64_t physicalBytes);
 
 // "4 GB", "1.5 GB", "300 MB": as a person reads it, rounded down.
