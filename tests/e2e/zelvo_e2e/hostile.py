@@ -288,8 +288,25 @@ def hostile_page(ctx):
     close_normally(ctx, z)
 
 
+def greedy_page(ctx):
+    """A page that fills 50 MB arrays as fast as it can, up to 6 GB. The
+    program ends its process at the cap (half the machine's memory, at most
+    4 GB), the pane says so in its caption, and the window answers
+    throughout."""
+    grow = ("<script>const held = []; const grow = setInterval(() => {"
+            " held.push(new Uint8Array(50e6).fill(1)); if (held.length == 120) clearInterval(grow); }, 20);"
+            "</script>")
+    ctx.site.override("/greedy.htm", ("text/html", site.page("Greedy", grow)))
+    z = ctx.launch(args=[f"{site.BASE}/greedy.htm"])
+    window = z.main_window()
+    probe_until(z, "the page's process to be ended", lambda: window.name == caption("This page stopped"), 30,
+                every=0.5)
+    close_normally(ctx, z)
+
+
 SCENARIOS = [
     hostile_page,
+    greedy_page,
     oversized,
     entities_and_trickle,
     never_answers,
